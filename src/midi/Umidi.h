@@ -1,0 +1,45 @@
+// The sound class TMidi and its one instance Midi: the MIDI output device,
+// the scale catalogue with its playback, and the three feedback signals.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class TMidi {
+public:
+    // Builds the object and opens the output (OpenDevice); OpenResult keeps the outcome.
+    static TMidi* Create();
+
+    std::int32_t OpenDevice();
+    void SendShortMessage(std::uint32_t message);
+    void AllNotesOff(std::uint8_t channel);
+    void PlayNote(std::uint8_t note, std::int32_t duration);
+    // Silences the sixteen channels, closes the output and frees the object.
+    void CloseDevice();
+
+    void PlayNoteString(const QString& notes, std::int32_t duration);
+    void PlayScaleUp(const QString& code, std::uint8_t tonic, std::int32_t duration);
+    void PlayScaleDown(const QString& code, std::uint8_t tonic, std::int32_t duration);
+    void PlayScale(const QString& code, std::uint8_t tonic, std::int32_t duration);
+
+    void PlayCorrectSignal();
+    void PlayWrongSignal();
+    void PlayAbandonSignal();
+
+    std::uint32_t Handle = 0;
+    std::int32_t OpenResult = 0;
+
+private:
+    TMidi() = default;
+    ~TMidi() = default;
+};
+
+// The program's one sound object, from the sound module's start to its end.
+extern TMidi* Midi;
+
+namespace Umidi {
+// Module start: creates Midi and opens the output (before the main window).
+void initialization();
+// Module end: closes Midi (after the message loop has ended).
+void finalization();
+} // namespace Umidi

@@ -1,0 +1,77 @@
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double steadyMillisecondsSince(SteadyClock::time_point origin) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - origin).count();
+}
+
+// Runs the event loop, without user input, until the deadline has passed.
+// Input events are not lost: Qt keeps them queued for the next full pass.
+void waitProcessingEvents(SteadyClock::time_point deadline) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (auto now = SteadyClock::now(); now < deadline; now = SteadyClock::now()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        timer.start(static_cast<int>(left.count()));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+class SystemClock final : public Clock {
+public:
+    QDateTime localNow() override { return QDateTime::currentDateTime(); }
+
+    int utcMillisecondsOfDay() override {
+        return QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+    }
+
+    double monotonicMilliseconds() override { return steadyMillisecondsSince(origin_); }
+
+    void sleep(int ms) override {
+        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+        const auto* app = QCoreApplication::instance();
+        if (app != nullptr && QThread::currentThread() == app->thread()) {
+            waitProcessingEvents(deadline);
+        } else {
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+
+private:
+    const SteadyClock::time_point origin_ = SteadyClock::now();
+};
+
+SystemClock& systemClock() {
+    static SystemClock instance;
+    return instance;
+}
+
+Clock* installed = nullptr;
+
+} // namespace
+
+Clock& clock() { return installed != nullptr ? *installed : systemClock(); }
+
+void setClock(Clock* replacement) { installed = replacement; }
+
+QDateTime Now() { return clock().localNow(); }
+
+int utcMillisecondsOfDay() { return clock().utcMillisecondsOfDay(); }
+
+void Sleep(int ms) { clock().sleep(ms < 0 ? 0 : ms); }
+
+} // namespace platform

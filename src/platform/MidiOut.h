@@ -1,0 +1,53 @@
+// The MIDI output service: counts the output devices, opens one (MIDI_MAPPER
+// is the default device, the first of the list), hands it packed short
+// messages and closes it. Behind it stand MidiOutputDevice objects: the
+// system's devices, or those a test provides.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+using HMIDIOUT = std::uint32_t;
+using MMRESULT = std::uint32_t;
+
+inline constexpr MMRESULT MMSYSERR_NOERROR = 0;
+inline constexpr MMRESULT MMSYSERR_ERROR = 1;
+inline constexpr MMRESULT MMSYSERR_BADDEVICEID = 2;
+inline constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
+inline constexpr std::uint32_t MIDI_MAPPER = 0xFFFFFFFFu;
+inline constexpr std::uint32_t CALLBACK_NULL = 0;
+
+// One MIDI output: a synthesizer that plays the messages it is handed.
+class MidiOutputDevice {
+public:
+    virtual ~MidiOutputDevice() = default;
+    virtual QString name() const = 0;
+    // Makes the device ready to play; false when it cannot be used.
+    virtual bool open() = 0;
+    // Plays one packed short message (status in the lowest byte) now.
+    virtual void send(std::uint32_t message) = 0;
+    virtual void close() = 0;
+};
+
+using MidiDeviceList = std::vector<std::unique_ptr<MidiOutputDevice>>;
+using MidiDeviceProvider = std::function<MidiDeviceList()>;
+
+// The devices of this machine: the embedded synthesizer first, then the
+// writable ports of the sequencer.
+MidiDeviceList systemMidiDevices();
+// Installs the source of devices (an empty provider restores the system's).
+// The list is taken afresh on the next midiOutGetNumDevs or midiOutOpen.
+void setMidiDeviceProvider(MidiDeviceProvider provider);
+
+unsigned midiOutGetNumDevs();
+MMRESULT midiOutOpen(HMIDIOUT* handle, std::uint32_t deviceId, std::uintptr_t callback,
+                     std::uintptr_t instance, std::uint32_t flags);
+MMRESULT midiOutShortMsg(HMIDIOUT handle, std::uint32_t message);
+MMRESULT midiOutClose(HMIDIOUT handle);
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// A MIDI output that plays nothing and keeps every message it is handed with
+// the clock's time stamp, so that tests see exactly what a listener would hear.
+#pragma once
+
+#include "platform/MidiOut.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct RecordedMessage {
+    std::uint32_t message;
+    double milliseconds; // the clock's monotonic reading when it was sent
+};
+
+using MidiRecording = std::vector<RecordedMessage>;
+
+class RecordingMidiDevice final : public MidiOutputDevice {
+public:
+    // Messages go into recording, which the test keeps; with openFails the
+    // device exists but cannot be opened.
+    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording,
+                                 bool openFails = false);
+
+    QString name() const override;
+    bool open() override;
+    void send(std::uint32_t message) override;
+    void close() override;
+
+private:
+    std::shared_ptr<MidiRecording> recording_;
+    bool openFails_;
+};
+
+} // namespace platform

@@ -1,0 +1,87 @@
+// The settings menu and the exit: levels, speed, score reset.
+#include "quiz/QuizState.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/Unit1c.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <array>
+
+using namespace quiz;
+
+namespace {
+
+// The menu opens 85 pixels left of and 58 pixels above the button's corner.
+constexpr int MenuOffsetX = -85;
+constexpr int MenuOffsetY = -58;
+
+} // namespace
+
+void TForm1::Button25Click(QObject* /*Sender*/) {
+    PopupMenu1->popup(QPoint(Button25->x() + x() + MenuOffsetX, Button25->y() + y() + MenuOffsetY));
+}
+
+void TForm1::saveEndingSeries() {
+    if (QuestionCount > 0) {
+        Sauveresul();
+    }
+}
+
+void TForm1::levelCommand(int level) {
+    // Saved first, so that the line carries the level of the ending series;
+    // a failed save stops the command before anything changes.
+    saveEndingSeries();
+    Level = level;
+    Montrelesboutons(level);
+    const std::array<QAction*, 5> items{Ascendants1, Descendants1, Ascendantsetdescendants1,
+                                        Simultans1, N2};
+    Label1->setText(items[level - 1]->text());
+    init();
+    affiche();
+}
+
+void TForm1::Ascendants1Click(QObject* /*Sender*/) { levelCommand(1); }
+void TForm1::Descendants1Click(QObject* /*Sender*/) { levelCommand(2); }
+void TForm1::Ascendantsetdescendants1Click(QObject* /*Sender*/) { levelCommand(3); }
+void TForm1::Simultans1Click(QObject* /*Sender*/) { levelCommand(4); }
+void TForm1::N2Click(QObject* /*Sender*/) { levelCommand(5); }
+
+void TForm1::Montrelesboutons(int level) {
+    if (level < 1 || level > 5) {
+        return;
+    }
+    // Each group of answer buttons is shown from its level on.
+    const std::array<std::pair<int, std::vector<QPushButton*>>, 4> groups{{
+        {2, {Button10, Button22}},
+        {3, {Button9, Button21, Button8, Button20}},
+        {4, {Button7, Button19}},
+        {5, {Button6, Button18, Button5, Button17}},
+    }};
+    for (const auto& [shownFrom, buttons] : groups) {
+        for (QPushButton* button : buttons) {
+            button->setVisible(level >= shownFrom);
+        }
+    }
+}
+
+void TForm1::Moyen8intervalles1Click(QObject* /*Sender*/) {
+    Label2->setText(QStringLiteral("Lent"));
+    Speed = 1;
+}
+
+void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
+    Label2->setText(QStringLiteral("Rapide"));
+    Speed = 2;
+}
+
+void TForm1::Barmezro1Click(QObject* /*Sender*/) {
+    saveEndingSeries();
+    init();
+}
+
+void TForm1::BitBtn5Click(QObject* /*Sender*/) {
+    saveEndingSeries();
+    closing_ = true;
+    close();
+}

@@ -1,0 +1,17 @@
+// Number texts of the score panel and the results log.
+#pragma once
+
+#include <QString>
+
+namespace quiz {
+
+// The general format with at most 15 significant digits: fixed-point for
+// decimal exponents -3..15, scientific ("1.5E20", "1E-5") otherwise, with the
+// given decimal separator.
+QString formatGeneral(long double value, const QString& decimalSeparator);
+
+// The first n characters of the general text (never rounded), with the
+// user's decimal separator. Marks are shown with n = 5, averages with n = 4.
+QString cutNumberText(long double value, int n);
+
+} // namespace quiz

@@ -1,0 +1,102 @@
+// The life of one question: ask, replay, answer, give up.
+#include "midi/Umidi.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "quiz/QuizState.h"
+#include "quiz/ScaleTypes.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/GlyphButton.h"
+#include "ui/Unit1c.h"
+
+using namespace quiz;
+
+namespace {
+
+constexpr int SlowNoteLength = 400;
+constexpr int FastNoteLength = 180;
+constexpr int LowestTonic = 55;
+constexpr int TonicRange = 24; // 55..78
+
+} // namespace
+
+void TForm1::BitBtn1Click(QObject* /*Sender*/) {
+    Label9->setText(QString());
+    NoteDuration = Speed == 2 ? FastNoteLength : SlowNoteLength;
+    drawScaleType();
+    ++QuestionCount;
+    affiche();
+    platform::Randomize();
+    Tonic = platform::Random(TonicRange) + LowestTonic;
+    Audition();
+    BitBtn1->hide();
+    BitBtn4->setEnabled(true);
+    BitBtn4->show();
+    BitBtn3->show();
+    QuestionOpen = true;
+    maj();
+    StartSeconds = NowSeconds;
+}
+
+void TForm1::BitBtn4Click(QObject* /*Sender*/) { Audition(); }
+
+void TForm1::BitBtn3Click(QObject* /*Sender*/) {
+    maj();
+    EndSeconds = NowSeconds;
+    ++AbandonCount;
+    QuestionOpen = false;
+    BitBtn1->show();
+    affiche();
+    note();
+    BitBtn3->hide();
+    Label9->setText(scaleName(ScaleType));
+    Midi->PlayAbandonSignal();
+}
+
+void TForm1::Audition() {
+    Label9->setText(QString());
+    Midi->PlayScale(scaleCode(ScaleType), static_cast<std::uint8_t>(Tonic), NoteDuration);
+}
+
+void TForm1::maj() {
+    const QTime time = platform::Now().time();
+    NowSeconds = time.hour() * 3600 + time.minute() * 60 + time.second();
+}
+
+void CheckAnswer(int type) {
+    if (!QuestionOpen) {
+        return;
+    }
+    if (type == ScaleType) {
+        Form1->maj();
+        EndSeconds = NowSeconds;
+        Midi->PlayCorrectSignal();
+        ++CorrectCount;
+        Form1->affiche();
+        Form1->BitBtn3->hide();
+        QuestionOpen = false;
+        Form1->BitBtn1->show();
+        Form1->note();
+    } else {
+        Midi->PlayWrongSignal();
+        ++WrongCount;
+        Form1->affiche();
+        Form1->note();
+    }
+}
+
+void TForm1::Button12Click(QObject* /*Sender*/) { CheckAnswer(1); }
+void TForm1::Button24Click(QObject* /*Sender*/) { CheckAnswer(2); }
+void TForm1::Button11Click(QObject* /*Sender*/) { CheckAnswer(3); }
+void TForm1::Button23Click(QObject* /*Sender*/) { CheckAnswer(4); }
+void TForm1::Button10Click(QObject* /*Sender*/) { CheckAnswer(5); }
+void TForm1::Button22Click(QObject* /*Sender*/) { CheckAnswer(6); }
+void TForm1::Button9Click(QObject* /*Sender*/) { CheckAnswer(7); }
+void TForm1::Button21Click(QObject* /*Sender*/) { CheckAnswer(8); }
+void TForm1::Button8Click(QObject* /*Sender*/) { CheckAnswer(9); }
+void TForm1::Button20Click(QObject* /*Sender*/) { CheckAnswer(10); }
+void TForm1::Button7Click(QObject* /*Sender*/) { CheckAnswer(11); }
+void TForm1::Button19Click(QObject* /*Sender*/) { CheckAnswer(12); }
+void TForm1::Button6Click(QObject* /*Sender*/) { CheckAnswer(13); }
+void TForm1::Button18Click(QObject* /*Sender*/) { CheckAnswer(14); }
+void TForm1::Button5Click(QObject* /*Sender*/) { CheckAnswer(15); }
+void TForm1::Button17Click(QObject* /*Sender*/) { CheckAnswer(16); }

@@ -1,0 +1,43 @@
+// The quiz's process-wide state: the current question, the series, the
+// question order, the level and the speed. All start at zero; the window's
+// creation handler and init give them their start values.
+#pragma once
+
+#include "quiz/Real48.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quiz {
+
+// Current question.
+extern int ScaleType;
+extern int Tonic;
+extern int NoteDuration;
+extern bool QuestionOpen;
+extern Real48 NowSeconds;
+
+// The series.
+extern std::int32_t QuestionCount;
+extern std::int32_t CorrectCount;
+extern std::int32_t WrongCount;
+extern std::int32_t AbandonCount;
+extern Real48 Grade;
+extern Real48 TotalThinkTime;
+extern Real48 StartSeconds;
+extern Real48 EndSeconds;
+
+// The question order: entries 1..40 (index 0 unused).
+inline constexpr int OrderSize = 40;
+inline constexpr int Unfilled = 100;
+extern std::array<int, OrderSize + 1> Order;
+extern int OrderPos;
+
+// Settings.
+extern std::int32_t Level;
+extern std::int32_t Speed;
+
+// Grade's value while a series has no mark.
+inline constexpr long double NoMark = 21;
+
+} // namespace quiz

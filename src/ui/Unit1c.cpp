@@ -1,0 +1,116 @@
+#include "ui/Unit1c.h"
+
+#include "platform/MessageBox.h"
+#include "quiz/QuizState.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/GlyphButton.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <exception>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() {
+    Form1 = this;
+    createControls();
+    connectHandlers();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+    resize(640, 480);
+    quiz::Level = 5;
+    Label1->setText(QStringLiteral("Gamme Majeure et mineures habituelles"));
+    Label2->setText(QStringLiteral("Lent"));
+    quiz::Speed = 1;
+    init();
+    affiche();
+    Label9->setText(QString());
+}
+
+void TForm1::connectHandlers() {
+    const auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)(QObject*)) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button, handler] { runHandler([=, this] { (this->*handler)(button); }); });
+    };
+    const auto onChoose = [this](QAction* item, void (TForm1::*handler)(QObject*)) {
+        connect(item, &QAction::triggered, this,
+                [this, item, handler] { runHandler([=, this] { (this->*handler)(item); }); });
+    };
+    onClick(BitBtn1, &TForm1::BitBtn1Click);
+    onClick(BitBtn3, &TForm1::BitBtn3Click);
+    onClick(BitBtn4, &TForm1::BitBtn4Click);
+    onClick(BitBtn5, &TForm1::BitBtn5Click);
+    onClick(Button5, &TForm1::Button5Click);
+    onClick(Button6, &TForm1::Button6Click);
+    onClick(Button7, &TForm1::Button7Click);
+    onClick(Button8, &TForm1::Button8Click);
+    onClick(Button9, &TForm1::Button9Click);
+    onClick(Button10, &TForm1::Button10Click);
+    onClick(Button11, &TForm1::Button11Click);
+    onClick(Button12, &TForm1::Button12Click);
+    onClick(Button17, &TForm1::Button17Click);
+    onClick(Button18, &TForm1::Button18Click);
+    onClick(Button19, &TForm1::Button19Click);
+    onClick(Button20, &TForm1::Button20Click);
+    onClick(Button21, &TForm1::Button21Click);
+    onClick(Button22, &TForm1::Button22Click);
+    onClick(Button23, &TForm1::Button23Click);
+    onClick(Button24, &TForm1::Button24Click);
+    onClick(Button25, &TForm1::Button25Click);
+    onChoose(Ascendants1, &TForm1::Ascendants1Click);
+    onChoose(Descendants1, &TForm1::Descendants1Click);
+    onChoose(Ascendantsetdescendants1, &TForm1::Ascendantsetdescendants1Click);
+    onChoose(Simultans1, &TForm1::Simultans1Click);
+    onChoose(N2, &TForm1::N2Click);
+    onChoose(Moyen8intervalles1, &TForm1::Moyen8intervalles1Click);
+    onChoose(Difficile12intervalles1, &TForm1::Difficile12intervalles1Click);
+    onChoose(Barmezro1, &TForm1::Barmezro1Click);
+}
+
+void TForm1::runHandler(const std::function<void()>& handler) {
+    ++runningHandlers_;
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        platform::ShowMessage(QString::fromUtf8(error.what()));
+    }
+    --runningHandlers_;
+    if (runningHandlers_ == 0 && closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // A close asked for by the desktop while a handler plays sound waits for
+    // the handler to end: the window and the sound object stay in place
+    // under the playing code.
+    if (runningHandlers_ > 0) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    // Any other close saves the series as the exit button does, so that a
+    // finished series is never lost; a failed save keeps the window open.
+    bool saved = false;
+    runHandler([this, &saved] {
+        saveEndingSeries();
+        saved = true;
+    });
+    closing_ = saved;
+    event->setAccepted(saved);
+}

@@ -1,0 +1,138 @@
+// The main window TForm1 and its one instance Form1: the controls and popup
+// menu, the event handlers, and the quiz operations that drive them. The
+// layout lives in ui/, the quiz operations in quiz/, Sauveresul in results/.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QCloseEvent;
+class QFrame;
+class QMenu;
+class QPushButton;
+class AutoSizeLabel;
+class GlyphButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Controls, as laid out in ui/Layout.cpp.
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    AutoSizeLabel* Label1 = nullptr;
+    AutoSizeLabel* Label2 = nullptr;
+    AutoSizeLabel* Label3 = nullptr;
+    AutoSizeLabel* Label4 = nullptr;
+    AutoSizeLabel* Label5 = nullptr;
+    AutoSizeLabel* Label6 = nullptr;
+    AutoSizeLabel* Label7 = nullptr;
+    AutoSizeLabel* Label8 = nullptr;
+    AutoSizeLabel* Label9 = nullptr;
+    AutoSizeLabel* Label11 = nullptr;
+    GlyphButton* BitBtn1 = nullptr;
+    GlyphButton* BitBtn3 = nullptr;
+    GlyphButton* BitBtn4 = nullptr;
+    GlyphButton* BitBtn5 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button17 = nullptr;
+    QPushButton* Button18 = nullptr;
+    QPushButton* Button19 = nullptr;
+    QPushButton* Button20 = nullptr;
+    QPushButton* Button21 = nullptr;
+    QPushButton* Button22 = nullptr;
+    QPushButton* Button23 = nullptr;
+    QPushButton* Button24 = nullptr;
+    QPushButton* Button25 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Ascendants1 = nullptr;
+    QAction* Descendants1 = nullptr;
+    QAction* Ascendantsetdescendants1 = nullptr;
+    QAction* Simultans1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* Facile4intervalles1 = nullptr;
+    QAction* Moyen8intervalles1 = nullptr;
+    QAction* Difficile12intervalles1 = nullptr;
+    QAction* SurMesure1 = nullptr;
+    QAction* Barmezro1 = nullptr;
+    QAction* Choixdutimbre1 = nullptr;
+
+    // Event handlers; the sender is passed as the toolkit would and never used.
+    void FormCreate(QObject* Sender);
+    void BitBtn1Click(QObject* Sender);
+    void BitBtn3Click(QObject* Sender);
+    void BitBtn4Click(QObject* Sender);
+    void BitBtn5Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
+    void Button10Click(QObject* Sender);
+    void Button11Click(QObject* Sender);
+    void Button12Click(QObject* Sender);
+    void Button17Click(QObject* Sender);
+    void Button18Click(QObject* Sender);
+    void Button19Click(QObject* Sender);
+    void Button20Click(QObject* Sender);
+    void Button21Click(QObject* Sender);
+    void Button22Click(QObject* Sender);
+    void Button23Click(QObject* Sender);
+    void Button24Click(QObject* Sender);
+    void Button25Click(QObject* Sender);
+    void Ascendants1Click(QObject* Sender);
+    void Descendants1Click(QObject* Sender);
+    void Ascendantsetdescendants1Click(QObject* Sender);
+    void Simultans1Click(QObject* Sender);
+    void N2Click(QObject* Sender);
+    void Moyen8intervalles1Click(QObject* Sender);
+    void Difficile12intervalles1Click(QObject* Sender);
+    void Barmezro1Click(QObject* Sender);
+
+    // Quiz operations.
+    void permute(int count);
+    void init();
+    void affiche();
+    void note();
+    void maj();
+    void Audition();
+    void Montrelesboutons(int level);
+    void Sauveresul();
+
+    // The question draw: sets ScaleType to the next askable entry of the order.
+    void drawScaleType();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void levelCommand(int level);
+    // Saves the series when it holds a question; done before a series ends.
+    void saveEndingSeries();
+    // Runs a handler: an error that escapes it is shown in a message box and
+    // the program goes on; a close asked for meanwhile is carried out after it.
+    void runHandler(const std::function<void()>& handler);
+
+    int runningHandlers_ = 0;
+    bool closeRequested_ = false;
+    bool closing_ = false;
+};
+
+// The program's one main window, set as soon as its construction begins.
+extern TForm1* Form1;
+
+// Answers the open question with the given scale type.
+void CheckAnswer(int type);

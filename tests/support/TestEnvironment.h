@@ -1,0 +1,45 @@
+// Installs every seam of the platform for one test and removes them again:
+// a virtual clock, a recording MIDI device (or none, or one that cannot be
+// opened), fixed regional settings and a message box that records its text.
+#pragma once
+
+#include "VirtualClock.h"
+#include "platform/RecordingMidiDevice.h"
+#include "platform/RegionalSettings.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+enum class MidiSetup { Recording, NoDevice, OpenFails };
+
+// One note as heard: its number, and when it started and ended (ms).
+struct HeardNote {
+    int note;
+    double on;
+    double off;
+};
+
+class TestEnvironment {
+public:
+    explicit TestEnvironment(MidiSetup midi = MidiSetup::Recording,
+                             QString decimalSeparator = QStringLiteral("."));
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    VirtualClock clock;
+    platform::RegionalSettings settings;
+    std::shared_ptr<platform::MidiRecording> midi = std::make_shared<platform::MidiRecording>();
+    QStringList messages;
+    // A home directory of the test's own, set as HOME while it lives.
+    QTemporaryDir home;
+
+    // The notes of channel 1 from the recording: each Note On paired with its Note Off.
+    std::vector<HeardNote> heardNotes(std::size_t fromMessage = 0) const;
+    std::vector<int> heardPitches(std::size_t fromMessage = 0) const;
+
+private:
+    QByteArray previousHome_;
+};
