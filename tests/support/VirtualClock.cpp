@@ -13,6 +13,9 @@ int VirtualClock::utcMillisecondsOfDay() {
 double VirtualClock::monotonicMilliseconds() { return monotonic_; }
 
 void VirtualClock::sleep(int ms) {
+    if (onSleep) {
+        onSleep();
+    }
     slept_ += ms;
     advance(ms);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/Clock.h"
 
+#include <functional>
+
 class VirtualClock final : public platform::Clock {
 public:
     explicit VirtualClock(QDateTime start = QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
@@ -17,6 +19,8 @@ public:
     // Moves the local time of day to a given second (the date stays).
     void setTimeOfDay(int secondsOfDay);
     void advance(int ms);
+    // Called at the start of every sleep, to look at the window mid-playback.
+    std::function<void()> onSleep;
     // Total time slept, in milliseconds.
     double sleptMilliseconds() const { return slept_; }
 

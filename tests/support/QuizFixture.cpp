@@ -1,0 +1,48 @@
+#include "QuizFixture.h"
+
+const std::vector<AskedScale>& askedScales() {
+    static const std::vector<AskedScale> scales{
+        {1, "Gamme Majeure habituelle", {0, 2, 4, 5, 7, 9, 11, 12}},
+        {2, "Gamme mineure harmonique", {0, 2, 3, 5, 7, 8, 11, 12}},
+        {3, "Gamme mineure mélodique ascendant", {0, 2, 3, 5, 7, 9, 11, 12}},
+        {4, "Gamme mineure mélodique descendant", {0, 2, 3, 5, 7, 8, 10, 12}},
+    };
+    return scales;
+}
+
+std::vector<int> upAndDown(const std::vector<int>& semitones, int tonic) {
+    std::vector<int> notes;
+    for (int step : semitones) {
+        notes.push_back(tonic + step);
+    }
+    for (auto it = semitones.rbegin(); it != semitones.rend(); ++it) {
+        notes.push_back(tonic + *it);
+    }
+    return notes;
+}
+
+RecognisedScale recogniseScale(const std::vector<int>& notes) {
+    for (const AskedScale& scale : askedScales()) {
+        for (int tonic = 55; tonic <= 78; ++tonic) {
+            if (upAndDown(scale.semitones, tonic) == notes) {
+                return {scale.type, tonic};
+            }
+        }
+    }
+    return {};
+}
+
+QPushButton* answerButton(int type) {
+    switch (type) {
+    case 1:
+        return Form1->Button12;
+    case 2:
+        return Form1->Button24;
+    case 3:
+        return Form1->Button11;
+    case 4:
+        return Form1->Button23;
+    default:
+        return nullptr;
+    }
+}

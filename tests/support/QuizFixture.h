@@ -1,0 +1,31 @@
+// Helpers for widget tests of the quiz: the level-1 scales as a listener
+// knows them, and the answer button of each.
+#pragma once
+
+#include "TestEnvironment.h"
+#include "ui/Unit1c.h"
+
+#include <QPushButton>
+#include <vector>
+
+// The four scales that are asked, as semitones above the tonic.
+struct AskedScale {
+    int type;
+    const char* name;
+    std::vector<int> semitones;
+};
+const std::vector<AskedScale>& askedScales();
+
+// The notes a scale sounds as: up from the tonic to the octave and back down.
+std::vector<int> upAndDown(const std::vector<int>& semitones, int tonic);
+
+// The asked scale whose up-and-down rendering from some tonic in 55..78 is
+// exactly these notes, with that tonic; type 0 when none is.
+struct RecognisedScale {
+    int type = 0;
+    int tonic = 0;
+};
+RecognisedScale recogniseScale(const std::vector<int>& notes);
+
+// The answer button of a scale type, on the one main window.
+QPushButton* answerButton(int type);
