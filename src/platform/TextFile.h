@@ -1,0 +1,50 @@
+// The file system as the results log uses it: directory and file tests, one-level
+// directory creation, and a list of lines loaded from and saved to a whole file
+// in Windows-1252 with CR LF line ends. Saving replaces the file atomically.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// A file that cannot be created, opened or written; what() is the French
+// message shown to the user (UTF-8), naming the file by its full path.
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString& message);
+};
+
+// True only for an existing directory.
+bool DirectoryExists(const QString& path);
+// Creates one directory level; a failure shows up in the file steps that follow.
+void CreateDir(const QString& path);
+// True only for an existing file; a directory of that name counts as missing.
+bool FileExists(const QString& path);
+
+// Lines of text held as the file's bytes: lines loaded from a file come back
+// byte for byte when saved (NUL and bytes undefined in Windows-1252 included);
+// only their line ends are rewritten as CR LF.
+class TextLines {
+public:
+    // Appends text, encoded in Windows-1252.
+    void Add(const QString& text);
+    // Replaces the list with the lines of the file; CR, LF and CR LF end a line.
+    void LoadFromFile(const QString& path);
+    // Writes every line followed by CR LF into a new file that then replaces
+    // path in one step, so that a failure leaves the old file whole.
+    void SaveToFile(const QString& path) const;
+
+    const QList<QByteArray>& lines() const { return lines_; }
+
+private:
+    QList<QByteArray> lines_;
+};
+
+// Test seam: the next SaveToFile writes only the first byteCount bytes and
+// then fails as a full disk would. A negative count clears the request.
+void failNextSaveAfter(qint64 byteCount);
+
+} // namespace platform

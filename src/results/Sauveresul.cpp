@@ -1,0 +1,15 @@
+// TForm1::Sauveresul: appends the series that ends to the results file.
+#include "platform/Clock.h"
+#include "quiz/QuizState.h"
+#include "results/ResultsFile.h"
+#include "results/ResultsLine.h"
+#include "ui/Unit1c.h"
+
+void TForm1::Sauveresul() {
+    results::appendResultsLine(results::resultsDirectory(), [] {
+        const results::SeriesFigures series{
+            quiz::Level,        quiz::QuestionCount, quiz::CorrectCount,  quiz::WrongCount,
+            quiz::AbandonCount, quiz::Grade,         quiz::TotalThinkTime};
+        return results::resultsLine(series, platform::Now());
+    });
+}
