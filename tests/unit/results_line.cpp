@@ -1,0 +1,123 @@
+// The results line of a series: its fields, numbers, level texts and date and time.
+#include "TestEnvironment.h"
+#include "quiz/QuizState.h"
+#include "quiz/Real48.h"
+#include "results/ResultsLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using results::SeriesFigures;
+
+const QDateTime SavedAt(QDate(2026, 3, 7), QTime(9, 5, 3));
+const QString DateAndTime = QStringLiteral("07/03/2026 09:05:03");
+const QString Title = QStringLiteral(" Reconnaissance auditive de Gammes ");
+
+// The stored mark of right answers out of attempts, as the series keeps it.
+long double storedMark(int right, int attempts) {
+    return quiz::Real48(20.0L * right / attempts);
+}
+
+struct LineCase {
+    const char* name;
+    SeriesFigures series;
+    const char* decimalSeparator;
+    const char* afterTitle;
+};
+
+class ResultsLineFields : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ResultsLineFields, FollowTheDateAndTitleInOrder) {
+    const LineCase& c = GetParam();
+    TestEnvironment environment(MidiSetup::Recording, QString::fromUtf8(c.decimalSeparator));
+    EXPECT_EQ(results::resultsLine(c.series, SavedAt),
+              DateAndTime + Title + QString::fromUtf8(c.afterTitle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, ResultsLineFields,
+    testing::Values(
+        LineCase{"Level1",
+                 {1, 4, 3, 1, 0, storedMark(3, 4), 40},
+                 ".",
+                 ", 4 gammes, Questions: 4, Justes: 3, Fausses: 1, Abandons: 0, Rapidité: 10 "
+                 "sec., Note: 15"},
+        LineCase{"Level2Example",
+                 {2, 12, 9, 5, 3, storedMark(9, 17), 98},
+                 ",",
+                 ", 6 gammes, Questions: 12, Justes: 9, Fausses: 5, Abandons: 3, Rapidité: 8,16 "
+                 "sec., Note: 10,58"},
+        LineCase{"Level3",
+                 {3, 2, 1, 0, 1, storedMark(1, 2), 9},
+                 ".",
+                 ", 10 gammes, Questions: 2, Justes: 1, Fausses: 0, Abandons: 1, Rapidité: 4.5 "
+                 "sec., Note: 10"},
+        LineCase{"Level4ThirdsAreCutNotRounded",
+                 {4, 3, 1, 2, 0, storedMark(1, 3), 5},
+                 ".",
+                 ", 12 gammes, Questions: 3, Justes: 1, Fausses: 2, Abandons: 0, Rapidité: 1.66 "
+                 "sec., Note: 6.666"},
+        LineCase{"Level5OpenQuestionOnly",
+                 {5, 1, 0, 0, 0, quiz::NoMark, 0},
+                 ".",
+                 ", 16 gammes, Questions: 1, Justes: 0, Fausses: 0, Abandons: 0, Rapidité: 0 "
+                 "sec., Pas de notation"},
+        LineCase{"Level0HasNoLevelText",
+                 {0, 1, 1, 0, 0, 20, 7},
+                 ".",
+                 ", Questions: 1, Justes: 1, Fausses: 0, Abandons: 0, Rapidité: 7 sec., Note: 20"},
+        LineCase{"Level6HasNoLevelText",
+                 {6, 1, 0, 0, 1, 0, 7},
+                 ".",
+                 ", Questions: 1, Justes: 0, Fausses: 0, Abandons: 1, Rapidité: 7 sec., Note: 0"},
+        LineCase{"MarkTwenty",
+                 {1, 10, 10, 0, 0, storedMark(10, 10), 30},
+                 ",",
+                 ", 4 gammes, Questions: 10, Justes: 10, Fausses: 0, Abandons: 0, Rapidité: 3 "
+                 "sec., Note: 20"},
+        // Two questions closed in 10 s and a third still open: the open one
+        // counts in the divisor, so 10 / 3 and not 10 / 2.
+        LineCase{"OpenQuestionCountsInTheDivisor",
+                 {1, 3, 2, 0, 0, storedMark(2, 2), 10},
+                 ",",
+                 ", 4 gammes, Questions: 3, Justes: 2, Fausses: 0, Abandons: 0, Rapidité: 3,33 "
+                 "sec., Note: 20"},
+        LineCase{"StoredMarkJustBelowAWholeTenth",
+                 {1, 25, 7, 18, 0, storedMark(7, 25), 25},
+                 ".",
+                 ", 4 gammes, Questions: 25, Justes: 7, Fausses: 18, Abandons: 0, Rapidité: 1 "
+                 "sec., Note: 5.599"},
+        LineCase{"AverageOf333Seconds",
+                 {1, 3, 3, 0, 0, 20, 1000},
+                 ",",
+                 ", 4 gammes, Questions: 3, Justes: 3, Fausses: 0, Abandons: 0, Rapidité: 333, "
+                 "sec., Note: 20"},
+        LineCase{"AverageOfTenThousandSecondsOrMore",
+                 {1, 2, 2, 0, 0, 20, 20001},
+                 ",",
+                 ", 4 gammes, Questions: 2, Justes: 2, Fausses: 0, Abandons: 0, Rapidité: 1000 "
+                 "sec., Note: 20"}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(ResultsLineDate, UsesTheUsersShortDateAndLongTimeFormats) {
+    TestEnvironment environment;
+    environment.settings.shortDateFormat = QStringLiteral("%Y-%m-%d");
+    environment.settings.longTimeFormat = QStringLiteral("%Hh%M");
+    const SeriesFigures series{1, 1, 1, 0, 0, 20, 7};
+    EXPECT_TRUE(results::resultsLine(series, SavedAt).startsWith("2026-03-07 09h05" + Title));
+}
+
+TEST(ResultsLineDate, LeavesTheTimeOutOnlyAtExactlyMidnight) {
+    TestEnvironment environment;
+    const SeriesFigures series{1, 1, 1, 0, 0, 20, 7};
+    const QDate day(2026, 3, 7);
+    EXPECT_TRUE(
+        results::resultsLine(series, QDateTime(day, QTime(0, 0))).startsWith("07/03/2026" + Title));
+    EXPECT_TRUE(results::resultsLine(series, QDateTime(day, QTime(0, 0, 1)))
+                    .startsWith("07/03/2026 00:00:01" + Title));
+    EXPECT_TRUE(results::resultsLine(series, QDateTime(day, QTime(23, 59, 59)))
+                    .startsWith("07/03/2026 23:59:59" + Title));
+}
+
+} // namespace
