@@ -1,0 +1,205 @@
+// Ending a series on the real main window: the exit button, a desktop close,
+// the level commands and the score reset save the series to the results file
+// when it holds a question, and a failed save leaves everything as it was.
+#include "TestEnvironment.h"
+#include "midi/Umidi.h"
+#include "quiz/QuizState.h"
+#include "results/ResultsFile.h"
+#include "ui/AutoSizeLabel.h"
+#include "ui/GlyphButton.h"
+#include "ui/Unit1c.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QByteArray Header("R\xE9sultat des tests\r\n");
+
+QString resultsPath() {
+    return results::resultsFilePath(results::resultsDirectory());
+}
+
+QByteArray resultsBytes() {
+    QFile file(resultsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The series lines of the results file, without the header, in Windows-1252.
+QList<QByteArray> seriesLines() {
+    QList<QByteArray> lines = resultsBytes().split('\n');
+    lines.removeFirst();
+    lines.removeLast();
+    return lines;
+}
+
+QByteArray cannotCreateMessage() {
+    return QStringLiteral("Ne peut créer le fichier %1").arg(resultsPath()).toUtf8();
+}
+
+} // namespace
+
+class SeriesEndTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<TForm1> form;
+
+    void askQuestion() {
+        form->BitBtn1Click(nullptr);
+        QVERIFY(quiz::QuestionOpen);
+    }
+
+    // A regular file where the results directory belongs: no save can succeed.
+    void blockResultsDirectory() {
+        QFile blocker(results::resultsDirectory());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    void unblockResultsDirectory() { QVERIFY(QFile::remove(results::resultsDirectory())); }
+
+    QByteArray lastMessage() const {
+        return environment->messages.isEmpty() ? QByteArray()
+                                               : environment->messages.last().toUtf8();
+    }
+
+private slots:
+    void init() {
+        environment = std::make_unique<TestEnvironment>();
+        Umidi::initialization();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        Umidi::finalization();
+        environment.reset();
+    }
+
+    void theExitButtonSavesOneLineAndCloses() {
+        askQuestion();
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(resultsBytes().startsWith(Header));
+        const QList<QByteArray> lines = seriesLines();
+        QCOMPARE(lines.size(), 1);
+        // The virtual clock starts at 17 December 2026, 10:00.
+        QVERIFY2(lines[0].startsWith("17/12/2026 10:00:"), lines[0].constData());
+        QVERIFY2(lines[0].endsWith(" Reconnaissance auditive de Gammes , 16 gammes, Questions: 1, "
+                                   "Justes: 0, Fausses: 0, Abandons: 0, Rapidit\xE9: 0 sec., Pas "
+                                   "de notation\r"),
+                 lines[0].constData());
+        QVERIFY(environment->messages.isEmpty());
+    }
+
+    void aSeriesWithoutQuestionWritesNothing() {
+        emit form->Ascendants1->triggered();
+        emit form->Barmezro1->triggered();
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!QFileInfo::exists(results::resultsDirectory()));
+        QVERIFY(environment->messages.isEmpty());
+    }
+
+    void aFailedSaveLeavesLevelSeriesAndWindowAndTheNextAttemptSaves() {
+        blockResultsDirectory();
+        askQuestion();
+        const QString panel = form->Label3->text() + form->Label8->text();
+
+        emit form->Ascendants1->triggered();
+        QCOMPARE(lastMessage(), cannotCreateMessage());
+        QCOMPARE(quiz::Level, 5);
+        QVERIFY(form->Button17->isVisible());
+        QCOMPARE(form->Label1->text(), QStringLiteral("Gamme Majeure et mineures habituelles"));
+        QCOMPARE(quiz::QuestionCount, 1);
+        QVERIFY(quiz::QuestionOpen);
+        QVERIFY(form->BitBtn3->isVisible());
+
+        emit form->Barmezro1->triggered();
+        QCOMPARE(environment->messages.size(), 2);
+        QCOMPARE(form->Label3->text() + form->Label8->text(), panel);
+        QCOMPARE(quiz::QuestionCount, 1);
+
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        QCOMPARE(environment->messages.size(), 3);
+        QCOMPARE(lastMessage(), cannotCreateMessage());
+        QVERIFY(form->isVisible());
+
+        unblockResultsDirectory();
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        QCOMPARE(environment->messages.size(), 3);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(seriesLines().size(), 1);
+    }
+
+    void aDesktopCloseSavesTooAndStaysOpenWhenTheSaveFails() {
+        askQuestion();
+        blockResultsDirectory();
+        QVERIFY(!form->close());
+        QCOMPARE(lastMessage(), cannotCreateMessage());
+        QVERIFY(form->isVisible());
+
+        unblockResultsDirectory();
+        QVERIFY(form->close());
+        QVERIFY(!form->isVisible());
+        const QList<QByteArray> lines = seriesLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].contains(", Questions: 1,"));
+    }
+
+    void aDesktopCloseWithoutQuestionWritesNothing() {
+        QVERIFY(form->close());
+        QVERIFY(!QFileInfo::exists(results::resultsDirectory()));
+    }
+
+    void aLevelCommandSavesTheOpenQuestionThenStartsAFreshSeries() {
+        askQuestion();
+        emit form->Descendants1->triggered();
+        const QList<QByteArray> lines = seriesLines();
+        QCOMPARE(lines.size(), 1);
+        // The line carries the level of the series that ended.
+        QVERIFY2(lines[0].contains(" Gammes , 16 gammes, Questions: 1, Justes: 0, Fausses: 0, "
+                                   "Abandons: 0, Rapidit\xE9: 0 sec., Pas de notation\r"),
+                 lines[0].constData());
+        QCOMPARE(quiz::Level, 2);
+        QCOMPARE(quiz::QuestionCount, 0);
+        QVERIFY(!quiz::QuestionOpen);
+        QVERIFY(form->BitBtn1->isVisible());
+        QVERIFY(!form->BitBtn3->isVisible());
+        QVERIFY(!form->BitBtn4->isVisible());
+        QCOMPARE(form->Label3->text(), QStringLiteral("Questions: 0"));
+
+        // The same level again, and the score reset, each save their own series.
+        askQuestion();
+        emit form->Descendants1->triggered();
+        askQuestion();
+        form->BitBtn3Click(nullptr);
+        emit form->Barmezro1->triggered();
+        const QList<QByteArray> after = seriesLines();
+        QCOMPARE(after.size(), 3);
+        QVERIFY2(after[1].contains(" Gammes , 6 gammes, Questions: 1,"), after[1].constData());
+        QVERIFY2(
+            after[2].contains(", 6 gammes, Questions: 1, Justes: 0, Fausses: 0, Abandons: 1, "),
+            after[2].constData());
+        QVERIFY2(after[2].endsWith(", Note: 0\r"), after[2].constData());
+    }
+
+    void theSpeedCommandsSaveNothing() {
+        askQuestion();
+        emit form->Difficile12intervalles1->triggered();
+        emit form->Moyen8intervalles1->triggered();
+        QVERIFY(!QFile::exists(resultsPath()));
+        QCOMPARE(quiz::QuestionCount, 1);
+    }
+};
+
+QTEST_MAIN(SeriesEndTest)
+#include "tst_series_end.moc"
