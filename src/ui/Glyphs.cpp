@@ -123,12 +123,8 @@ QImage stopGlyph() {
         painter.setRenderHint(QPainter::Antialiasing);
         const QPointF centre(32, 30.5);
 
-        QRadialGradient disc(centre - QPointF(8, 8), 38);
-        disc.setColorAt(0.0, QColor(0xFF, 0x55, 0x22));
-        disc.setColorAt(0.45, QColor(0xFF, 0x33, 0x00));
-        disc.setColorAt(1.0, QColor(0xD8, 0x2A, 0x00));
         painter.setPen(QPen(QColor(0xA8, 0x22, 0x00), 1.5));
-        painter.setBrush(disc);
+        painter.setBrush(QColor(0xFF, 0x33, 0x00));
         painter.drawEllipse(centre, 27, 27);
 
         QPainterPath word;
