@@ -41,11 +41,21 @@ void TForm1::levelCommand(int level) {
     affiche();
 }
 
-void TForm1::Ascendants1Click(QObject* /*Sender*/) { levelCommand(1); }
-void TForm1::Descendants1Click(QObject* /*Sender*/) { levelCommand(2); }
-void TForm1::Ascendantsetdescendants1Click(QObject* /*Sender*/) { levelCommand(3); }
-void TForm1::Simultans1Click(QObject* /*Sender*/) { levelCommand(4); }
-void TForm1::N2Click(QObject* /*Sender*/) { levelCommand(5); }
+void TForm1::Ascendants1Click(QObject* /*Sender*/) {
+    levelCommand(1);
+}
+void TForm1::Descendants1Click(QObject* /*Sender*/) {
+    levelCommand(2);
+}
+void TForm1::Ascendantsetdescendants1Click(QObject* /*Sender*/) {
+    levelCommand(3);
+}
+void TForm1::Simultans1Click(QObject* /*Sender*/) {
+    levelCommand(4);
+}
+void TForm1::N2Click(QObject* /*Sender*/) {
+    levelCommand(5);
+}
 
 void TForm1::Montrelesboutons(int level) {
     if (level < 1 || level > 5) {

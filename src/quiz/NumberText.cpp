@@ -30,8 +30,8 @@ QString formatGeneral(long double value, const QString& decimalSeparator) {
     QString text = value < 0 ? QStringLiteral("-") : QString();
     if (exponent >= -3 && exponent <= 15) {
         if (exponent <= 0) {
-            text += QLatin1Char('0') + decimalSeparator + QString(-exponent, QLatin1Char('0')) +
-                    digits;
+            text +=
+                QLatin1Char('0') + decimalSeparator + QString(-exponent, QLatin1Char('0')) + digits;
         } else if (digits.size() <= exponent) {
             text += digits + QString(exponent - digits.size(), QLatin1Char('0'));
         } else {

@@ -37,7 +37,9 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     StartSeconds = NowSeconds;
 }
 
-void TForm1::BitBtn4Click(QObject* /*Sender*/) { Audition(); }
+void TForm1::BitBtn4Click(QObject* /*Sender*/) {
+    Audition();
+}
 
 void TForm1::BitBtn3Click(QObject* /*Sender*/) {
     maj();
@@ -84,19 +86,51 @@ void CheckAnswer(int type) {
     }
 }
 
-void TForm1::Button12Click(QObject* /*Sender*/) { CheckAnswer(1); }
-void TForm1::Button24Click(QObject* /*Sender*/) { CheckAnswer(2); }
-void TForm1::Button11Click(QObject* /*Sender*/) { CheckAnswer(3); }
-void TForm1::Button23Click(QObject* /*Sender*/) { CheckAnswer(4); }
-void TForm1::Button10Click(QObject* /*Sender*/) { CheckAnswer(5); }
-void TForm1::Button22Click(QObject* /*Sender*/) { CheckAnswer(6); }
-void TForm1::Button9Click(QObject* /*Sender*/) { CheckAnswer(7); }
-void TForm1::Button21Click(QObject* /*Sender*/) { CheckAnswer(8); }
-void TForm1::Button8Click(QObject* /*Sender*/) { CheckAnswer(9); }
-void TForm1::Button20Click(QObject* /*Sender*/) { CheckAnswer(10); }
-void TForm1::Button7Click(QObject* /*Sender*/) { CheckAnswer(11); }
-void TForm1::Button19Click(QObject* /*Sender*/) { CheckAnswer(12); }
-void TForm1::Button6Click(QObject* /*Sender*/) { CheckAnswer(13); }
-void TForm1::Button18Click(QObject* /*Sender*/) { CheckAnswer(14); }
-void TForm1::Button5Click(QObject* /*Sender*/) { CheckAnswer(15); }
-void TForm1::Button17Click(QObject* /*Sender*/) { CheckAnswer(16); }
+void TForm1::Button12Click(QObject* /*Sender*/) {
+    CheckAnswer(1);
+}
+void TForm1::Button24Click(QObject* /*Sender*/) {
+    CheckAnswer(2);
+}
+void TForm1::Button11Click(QObject* /*Sender*/) {
+    CheckAnswer(3);
+}
+void TForm1::Button23Click(QObject* /*Sender*/) {
+    CheckAnswer(4);
+}
+void TForm1::Button10Click(QObject* /*Sender*/) {
+    CheckAnswer(5);
+}
+void TForm1::Button22Click(QObject* /*Sender*/) {
+    CheckAnswer(6);
+}
+void TForm1::Button9Click(QObject* /*Sender*/) {
+    CheckAnswer(7);
+}
+void TForm1::Button21Click(QObject* /*Sender*/) {
+    CheckAnswer(8);
+}
+void TForm1::Button8Click(QObject* /*Sender*/) {
+    CheckAnswer(9);
+}
+void TForm1::Button20Click(QObject* /*Sender*/) {
+    CheckAnswer(10);
+}
+void TForm1::Button7Click(QObject* /*Sender*/) {
+    CheckAnswer(11);
+}
+void TForm1::Button19Click(QObject* /*Sender*/) {
+    CheckAnswer(12);
+}
+void TForm1::Button6Click(QObject* /*Sender*/) {
+    CheckAnswer(13);
+}
+void TForm1::Button18Click(QObject* /*Sender*/) {
+    CheckAnswer(14);
+}
+void TForm1::Button5Click(QObject* /*Sender*/) {
+    CheckAnswer(15);
+}
+void TForm1::Button17Click(QObject* /*Sender*/) {
+    CheckAnswer(16);
+}

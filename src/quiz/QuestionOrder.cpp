@@ -1,7 +1,7 @@
 // The shuffled question order and the question draw.
+#include "platform/Random.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
-#include "platform/Random.h"
 #include "ui/Unit1c.h"
 
 using namespace quiz;

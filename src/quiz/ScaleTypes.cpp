@@ -27,7 +27,9 @@ constexpr std::array<ScaleTypeEntry, ScaleTypeCount> Catalogue{{
     {u"Mode 5 de Messiaen", u"mess5"},
 }};
 
-bool known(int type) { return type >= 1 && type <= ScaleTypeCount; }
+bool known(int type) {
+    return type >= 1 && type <= ScaleTypeCount;
+}
 
 } // namespace
 

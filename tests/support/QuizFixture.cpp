@@ -1,5 +1,23 @@
 #include "QuizFixture.h"
 
+#include "midi/Umidi.h"
+
+#include <QTest>
+
+RunningProgram::RunningProgram(MidiSetup midi) : environment(midi) {
+    Umidi::initialization();
+    form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        qFatal("the main window was not exposed");
+    }
+}
+
+RunningProgram::~RunningProgram() {
+    Umidi::finalization();
+    form.reset();
+}
+
 const std::vector<AskedScale>& askedScales() {
     static const std::vector<AskedScale> scales{
         {1, "Gamme Majeure habituelle", {0, 2, 4, 5, 7, 9, 11, 12}},

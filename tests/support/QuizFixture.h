@@ -6,7 +6,22 @@
 #include "ui/Unit1c.h"
 
 #include <QPushButton>
+#include <memory>
 #include <vector>
+
+// The program as main() starts it, on the seams of a test environment:
+// the sound module first, then the main window, shown; torn down in the
+// program's order (sound closed, then the window destroyed).
+class RunningProgram {
+public:
+    explicit RunningProgram(MidiSetup midi = MidiSetup::Recording);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    TestEnvironment environment;
+    std::unique_ptr<TForm1> form;
+};
 
 // The four scales that are asked, as semitones above the tonic.
 struct AskedScale {

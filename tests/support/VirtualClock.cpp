@@ -2,7 +2,9 @@
 
 VirtualClock::VirtualClock(QDateTime start) : now_(std::move(start)) {}
 
-QDateTime VirtualClock::localNow() { return now_; }
+QDateTime VirtualClock::localNow() {
+    return now_;
+}
 
 int VirtualClock::utcMillisecondsOfDay() {
     const int reading = now_.time().msecsSinceStartOfDay();
@@ -10,7 +12,9 @@ int VirtualClock::utcMillisecondsOfDay() {
     return reading;
 }
 
-double VirtualClock::monotonicMilliseconds() { return monotonic_; }
+double VirtualClock::monotonicMilliseconds() {
+    return monotonic_;
+}
 
 void VirtualClock::sleep(int ms) {
     if (onSleep) {

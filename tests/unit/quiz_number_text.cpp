@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GeneralFormat,
     testing::Values(GeneralCase{0, "0"}, GeneralCase{20, "20"}, GeneralCase{9.5L, "9.5"},
                     GeneralCase{-2.25L, "-2.25"}, GeneralCase{0.001L, "0.001"},
-                    GeneralCase{0.0001L, "1E-4"}, GeneralCase{0.00015L, "1.5E-4"},
+                    GeneralCase{0.0001L, "0.0001"}, GeneralCase{0.00015L, "0.00015"},
+                    GeneralCase{0.00001L, "1E-5"}, GeneralCase{0.000015L, "1.5E-5"},
                     GeneralCase{1e20L, "1E20"}, GeneralCase{1e15L, "1E15"},
                     GeneralCase{999999999999999.0L, "999999999999999"},
                     GeneralCase{123456789012345678.0L, "1.23456789012346E17"},
@@ -73,26 +74,26 @@ TEST_P(CutText, CutsWithoutRounding) {
     EXPECT_EQ(cutNumberText(shown, c.characters), QString::fromUtf8(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Marks, CutText,
-    testing::Values(CutCase{140.0L / 25, true, 5, ".", "5.599"},
-                    CutCase{20.0L / 25, true, 5, ".", "0.800"},
-                    CutCase{20.0L / 3, true, 5, ".", "6.666"},
-                    CutCase{40.0L / 3, true, 5, ".", "13.33"},
-                    CutCase{60.0L / 4, true, 5, ".", "15"}, CutCase{20, true, 5, ".", "20"},
-                    CutCase{0, true, 5, ".", "0"}, CutCase{20.0L / 3, true, 5, ",", "6,666"},
-                    CutCase{180.0L / 17, true, 5, ",", "10,58"}));
+INSTANTIATE_TEST_SUITE_P(Marks, CutText,
+                         testing::Values(CutCase{140.0L / 25, true, 5, ".", "5.599"},
+                                         CutCase{20.0L / 25, true, 5, ".", "0.800"},
+                                         CutCase{20.0L / 3, true, 5, ".", "6.666"},
+                                         CutCase{40.0L / 3, true, 5, ".", "13.33"},
+                                         CutCase{60.0L / 4, true, 5, ".", "15"},
+                                         CutCase{20, true, 5, ".", "20"},
+                                         CutCase{0, true, 5, ".", "0"},
+                                         CutCase{20.0L / 3, true, 5, ",", "6,666"},
+                                         CutCase{180.0L / 17, true, 5, ",", "10,58"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Averages, CutText,
-    testing::Values(CutCase{10.0L / 3, false, 4, ".", "3.33"},
-                    CutCase{1.0L / 3, false, 4, ".", "0.33"},
-                    CutCase{45.0L / 4, false, 4, ".", "11.2"},
-                    CutCase{1001.0L / 3, false, 4, ".", "333."},
-                    CutCase{1001.0L / 3, false, 4, ",", "333,"},
-                    CutCase{10000.5L, false, 4, ".", "1000"},
-                    CutCase{123456, false, 4, ".", "1234"},
-                    CutCase{9.5L, false, 4, ",", "9,5"},
-                    CutCase{98.0L / 12, false, 4, ",", "8,16"}));
+INSTANTIATE_TEST_SUITE_P(Averages, CutText,
+                         testing::Values(CutCase{10.0L / 3, false, 4, ".", "3.33"},
+                                         CutCase{1.0L / 3, false, 4, ".", "0.33"},
+                                         CutCase{45.0L / 4, false, 4, ".", "11.2"},
+                                         CutCase{1001.0L / 3, false, 4, ".", "333."},
+                                         CutCase{1001.0L / 3, false, 4, ",", "333,"},
+                                         CutCase{10000.5L, false, 4, ".", "1000"},
+                                         CutCase{123456, false, 4, ".", "1234"},
+                                         CutCase{9.5L, false, 4, ",", "9,5"},
+                                         CutCase{98.0L / 12, false, 4, ",", "8,16"}));
 
 } // namespace

@@ -29,8 +29,9 @@ class CommandsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<RunningProgram> program;
+    TestEnvironment* environment = nullptr;
+    TForm1* form = nullptr;
 
     void compareShownButtons(int level) {
         for (const auto& [button, shownFrom] : levelButtons()) {
@@ -65,16 +66,12 @@ private:
 
 private slots:
     void init() {
-        environment = std::make_unique<TestEnvironment>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<RunningProgram>();
+        environment = &program->environment;
+        form = program->form.get();
     }
 
-    void cleanup() {
-        form.reset();
-        environment.reset();
-    }
+    void cleanup() { program.reset(); }
 
     void theSettingsButtonOpensTheMenuBesideIt() {
         form->move(100, 50);

@@ -52,8 +52,9 @@ class QuestionCycleTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<RunningProgram> program;
+    TestEnvironment* environment = nullptr;
+    TForm1* form = nullptr;
 
     // Clicks a button as the learner does.
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -86,16 +87,12 @@ private:
 
 private slots:
     void init() {
-        environment = std::make_unique<TestEnvironment>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<RunningProgram>();
+        environment = &program->environment;
+        form = program->form.get();
     }
 
-    void cleanup() {
-        form.reset();
-        environment.reset();
-    }
+    void cleanup() { program.reset(); }
 
     void aShortSeriesShowsItsScoreAfterEachEvent() {
         compareButtons(Fresh);
@@ -190,7 +187,8 @@ private slots:
     void greyedAnswerButtonsCannotBePressed() {
         askEndingAt(400);
         const std::size_t messages = environment->midi->size();
-        for (QPushButton* button : {form->Button5, form->Button10, form->Button17, form->Button22}) {
+        for (QPushButton* button :
+             {form->Button5, form->Button10, form->Button17, form->Button22}) {
             click(button);
         }
         QCOMPARE(environment->midi->size(), messages);
@@ -232,7 +230,8 @@ private slots:
         emit form->Difficile12intervalles1->triggered();
         std::size_t from = environment->midi->size();
         click(form->BitBtn1);
-        QCOMPARE(environment->heardNotes(from).front().off - environment->heardNotes(from).front().on,
+        QCOMPARE(environment->heardNotes(from).front().off -
+                     environment->heardNotes(from).front().on,
                  180.0);
         click(form->BitBtn3);
         emit form->Moyen8intervalles1->triggered();
