@@ -75,13 +75,14 @@ void TForm1::Montrelesboutons(int level) {
     }
 }
 
+// The speed shown is the text of the chosen item.
 void TForm1::Moyen8intervalles1Click(QObject* /*Sender*/) {
-    Label2->setText(QStringLiteral("Lent"));
+    Label2->setText(Moyen8intervalles1->text());
     Speed = 1;
 }
 
 void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
-    Label2->setText(QStringLiteral("Rapide"));
+    Label2->setText(Difficile12intervalles1->text());
     Speed = 2;
 }
 

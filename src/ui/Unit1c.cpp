@@ -30,7 +30,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     resize(640, 480);
     quiz::Level = 5;
     Label1->setText(QStringLiteral("Gamme Majeure et mineures habituelles"));
-    Label2->setText(QStringLiteral("Lent"));
+    Label2->setText(Moyen8intervalles1->text()); // "Lent", the start speed
     quiz::Speed = 1;
     init();
     affiche();
