@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@ namespace platform {
 namespace {
 
 qint64 pendingSaveFailure = -1;
+
+constexpr qsizetype RoomForAddedLines = 4096;
 
 QString cannotCreate(const QString& path) {
     return QStringLiteral("Ne peut créer le fichier %1").arg(path);
@@ -36,6 +39,44 @@ void syncDirectory(const QString& directory) {
     }
 }
 
+// text with every line followed by CR LF. A line ends at CR, at LF or at
+// CR LF; a last line without an end gets one. All other bytes stay.
+QByteArray withCrLfEnds(const QByteArray& text) {
+    QByteArray ended;
+    // Room for the ends of a last line and the series line added after the
+    // load, so that neither copies the whole text again.
+    ended.reserve(text.size() + RoomForAddedLines);
+    const char* p = text.constData();
+    const char* const end = p + text.size();
+    // The next CR and the next LF at or after p, found by memchr and kept
+    // until p passes them, so each byte is searched once.
+    const auto next = [end](const char* from, char byte) {
+        const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    };
+    const char* nextCr = next(p, '\r');
+    const char* nextLf = next(p, '\n');
+    while (p != end) {
+        if (nextCr < p) {
+            nextCr = next(p, '\r');
+        }
+        if (nextLf < p) {
+            nextLf = next(p, '\n');
+        }
+        const char* lineEnd = std::min(nextCr, nextLf);
+        ended.append(p, lineEnd - p);
+        ended.append("\r\n", 2);
+        if (lineEnd == end) {
+            break;
+        }
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p != end && *p == '\n') {
+            ++p;
+        }
+    }
+    return ended;
+}
+
 } // namespace
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -54,7 +95,8 @@ bool FileExists(const QString& path) {
 }
 
 void TextLines::Add(const QString& text) {
-    lines_.append(encodeWindows1252(text));
+    text_.append(encodeWindows1252(text));
+    text_.append("\r\n", 2);
 }
 
 void TextLines::LoadFromFile(const QString& path) {
@@ -67,52 +109,26 @@ void TextLines::LoadFromFile(const QString& path) {
     if (file.error() != QFileDevice::NoError) {
         throw FileError(cannotOpen(path));
     }
-    QList<QByteArray> loaded;
-    const char* const end = content.constData() + content.size();
-    const char* lineStart = content.constData();
-    for (const char* p = lineStart; p != end; ++p) {
-        if (*p != '\r' && *p != '\n') {
-            continue;
-        }
-        loaded.append(QByteArray(lineStart, p - lineStart));
-        if (*p == '\r' && p + 1 != end && p[1] == '\n') {
-            ++p;
-        }
-        lineStart = p + 1;
-    }
-    if (lineStart != end) {
-        loaded.append(QByteArray(lineStart, end - lineStart));
-    }
-    lines_ = std::move(loaded);
+    text_ = withCrLfEnds(content);
 }
 
 void TextLines::SaveToFile(const QString& path) const {
-    qsizetype size = 0;
-    for (const QByteArray& line : lines_) {
-        size += line.size() + 2;
-    }
-    QByteArray content;
-    content.reserve(size);
-    for (const QByteArray& line : lines_) {
-        content.append(line);
-        content.append("\r\n", 2);
-    }
-
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw FileError(cannotCreate(path));
     }
     if (pendingSaveFailure >= 0) {
-        const qint64 written = std::min<qint64>(pendingSaveFailure, content.size());
+        const qint64 written = std::min<qint64>(pendingSaveFailure, text_.size());
         pendingSaveFailure = -1;
-        file.write(content.constData(), written);
+        file.write(text_.constData(), written);
         file.cancelWriting();
         file.commit();
         throw FileError(writeFailed());
     }
-    // commit() flushes, syncs the new file to disk and renames it over the
-    // old one; on any failure the new file is removed and the old one stays.
-    if (file.write(content) != content.size() || !file.commit()) {
+    // The new file reaches the disk before it replaces the old one: commit()
+    // renames it over the old file, or removes it on any failure.
+    if (file.write(text_) != text_.size() || !file.flush() || ::fsync(file.handle()) != 0 ||
+        !file.commit()) {
         throw FileError(writeFailed());
     }
     syncDirectory(QFileInfo(path).absolutePath());

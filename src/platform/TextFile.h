@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -37,10 +36,9 @@ public:
     // path in one step, so that a failure leaves the old file whole.
     void SaveToFile(const QString& path) const;
 
-    const QList<QByteArray>& lines() const { return lines_; }
-
 private:
-    QList<QByteArray> lines_;
+    // The lines back to back, each followed by CR LF: the file as it is saved.
+    QByteArray text_;
 };
 
 // Test seam: the next SaveToFile writes only the first byteCount bytes and
