@@ -1,5 +1,6 @@
 // The main window's frame and controls: places, sizes, fonts, colours, texts,
 // start-up states, tab order, glyphs and the popup menu.
+#include "quiz/ScaleTypes.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 #include "ui/Glyphs.h"
@@ -99,6 +100,8 @@ QAction* addItem(QMenu* menu, const QString& text, bool enabled) {
 
 } // namespace
 
+using quiz::scaleName;
+
 void TForm1::createControls() {
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(640, 480);
@@ -133,33 +136,24 @@ void TForm1::createControls() {
         makeGlyphButton(this, QRect(608, 8, 25, 25), exitCrossGlyph(), 2, QStringLiteral("Quitter"),
                         QStringLiteral("Enregistre la série et ferme le programme"));
 
-    Button12 = makeAnswerButton(this, LeftColumn, 52, 28,
-                                QStringLiteral("Gamme Majeure habituelle"), true);
-    Button11 = makeAnswerButton(this, LeftColumn, 80, 28,
-                                QStringLiteral("Gamme mineure mélodique ascendant"), true);
-    Button10 = makeAnswerButton(this, LeftColumn, 108, 28, QStringLiteral("Gamme par tons"), false);
-    Button9 = makeAnswerButton(this, LeftColumn, 136, 28, QStringLiteral("Mode de SOL"), false);
-    Button8 = makeAnswerButton(this, LeftColumn, 164, 28, QStringLiteral("Mode de RE"), false);
-    Button7 = makeAnswerButton(this, LeftColumn, 192, 28,
-                               QStringLiteral("Gamme Majeure harmonique"), false);
-    Button6 =
-        makeAnswerButton(this, LeftColumn, 220, 28, QStringLiteral("Mode 2 de Messiaen"), false);
-    Button5 =
-        makeAnswerButton(this, LeftColumn, 248, 29, QStringLiteral("Mode 4 de Messiaen"), false);
-    Button24 = makeAnswerButton(this, RightColumn, 52, 28,
-                                QStringLiteral("Gamme mineure harmonique"), true);
-    Button23 = makeAnswerButton(this, RightColumn, 80, 28,
-                                QStringLiteral("Gamme mineure mélodique descendant"), true);
-    Button22 = makeAnswerButton(this, RightColumn, 108, 28,
-                                QStringLiteral("Gamme pentatonique chinoise"), false);
-    Button21 = makeAnswerButton(this, RightColumn, 136, 28, QStringLiteral("Mode de FA"), false);
-    Button20 = makeAnswerButton(this, RightColumn, 164, 28, QStringLiteral("Mode de MI"), false);
-    Button19 =
-        makeAnswerButton(this, RightColumn, 192, 28, QStringLiteral("Mode de Bartok"), false);
-    Button18 =
-        makeAnswerButton(this, RightColumn, 220, 28, QStringLiteral("Mode 3 de Messiaen"), false);
-    Button17 =
-        makeAnswerButton(this, RightColumn, 248, 29, QStringLiteral("Mode 5 de Messiaen"), false);
+    // Each answer button's caption is the name of its scale type; only the
+    // first level's four can be pressed.
+    Button12 = makeAnswerButton(this, LeftColumn, 52, 28, scaleName(1), true);
+    Button11 = makeAnswerButton(this, LeftColumn, 80, 28, scaleName(3), true);
+    Button10 = makeAnswerButton(this, LeftColumn, 108, 28, scaleName(5), false);
+    Button9 = makeAnswerButton(this, LeftColumn, 136, 28, scaleName(7), false);
+    Button8 = makeAnswerButton(this, LeftColumn, 164, 28, scaleName(9), false);
+    Button7 = makeAnswerButton(this, LeftColumn, 192, 28, scaleName(11), false);
+    Button6 = makeAnswerButton(this, LeftColumn, 220, 28, scaleName(13), false);
+    Button5 = makeAnswerButton(this, LeftColumn, 248, 29, scaleName(15), false);
+    Button24 = makeAnswerButton(this, RightColumn, 52, 28, scaleName(2), true);
+    Button23 = makeAnswerButton(this, RightColumn, 80, 28, scaleName(4), true);
+    Button22 = makeAnswerButton(this, RightColumn, 108, 28, scaleName(6), false);
+    Button21 = makeAnswerButton(this, RightColumn, 136, 28, scaleName(8), false);
+    Button20 = makeAnswerButton(this, RightColumn, 164, 28, scaleName(10), false);
+    Button19 = makeAnswerButton(this, RightColumn, 192, 28, scaleName(12), false);
+    Button18 = makeAnswerButton(this, RightColumn, 220, 28, scaleName(14), false);
+    Button17 = makeAnswerButton(this, RightColumn, 248, 29, scaleName(16), false);
 
     BitBtn4 = makeGlyphButton(this, QRect(128, 304, 65, 65), loudspeakerGlyph(), 1,
                               QStringLiteral("Réécouter"),

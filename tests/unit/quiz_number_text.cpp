@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -38,6 +39,8 @@ struct GeneralCase {
     const char* text;
 };
 
+void PrintTo(const GeneralCase& c, std::ostream* out) { *out << c.text; }
+
 class GeneralFormat : public testing::TestWithParam<GeneralCase> {};
 
 TEST_P(GeneralFormat, WritesFifteenSignificantDigits) {
@@ -64,6 +67,8 @@ struct CutCase {
     const char* separator;
     const char* text;
 };
+
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.text; }
 
 class CutText : public testing::TestWithParam<CutCase> {};
 
