@@ -17,8 +17,10 @@ QString formatGeneral(long double value, const QString& decimalSeparator) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14Le", std::fabs(value));
     QString digits;
+    // The C library writes the decimal point of the process's numeric locale,
+    // which the toolkit sets from the environment: keep only the digits.
     for (const char* p = buffer; *p != 'e'; ++p) {
-        if (*p != '.') {
+        if (*p >= '0' && *p <= '9') {
             digits += QLatin1Char(*p);
         }
     }

@@ -4,7 +4,9 @@
 #include "quiz/Real48.h"
 #include "results/ResultsLine.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -99,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                  ", 4 gammes, Questions: 2, Justes: 2, Fausses: 0, Abandons: 0, Rapidité: 1000 "
                  "sec., Note: 20"}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// The program runs with the C library's numeric locale taken from the
+// environment, whose decimal point may be a comma.
+TEST(ResultsLineNumbers, DoNotDependOnTheCLibrarysNumericLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no French locale installed";
+    }
+    TestEnvironment environment(MidiSetup::Recording, QStringLiteral(","));
+    const SeriesFigures series{2, 2, 1, 1, 0, storedMark(1, 2), 9};
+    const QString line = results::resultsLine(series, SavedAt);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(line.endsWith(", Rapidité: 4,5 sec., Note: 10")) << line.toStdString();
+}
 
 TEST(ResultsLineDate, UsesTheUsersShortDateAndLongTimeFormats) {
     TestEnvironment environment;
