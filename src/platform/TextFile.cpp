@@ -39,7 +39,7 @@ void syncDirectory(const QString& directory) {
     }
 }
 
-// text with every line followed by CR LF. A line ends at CR, at LF or at
+// The text with every line followed by CR LF. A line ends at CR, at LF or at
 // CR LF; a last line without an end gets one. All other bytes stay.
 QByteArray withCrLfEnds(const QByteArray& text) {
     QByteArray ended;

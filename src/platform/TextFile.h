@@ -42,7 +42,7 @@ private:
 };
 
 // Test seam: the next SaveToFile writes only the first byteCount bytes and
-// then fails as a full disk would. A negative count clears the request.
+// then fails as a full disk would.
 void failNextSaveAfter(qint64 byteCount);
 
 } // namespace platform
