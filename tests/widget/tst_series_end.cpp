@@ -1,8 +1,7 @@
 // Ending a series on the real main window: the exit button, a desktop close,
 // the level commands and the score reset save the series to the results file
 // when it holds a question, and a failed save leaves everything as it was.
-#include "TestEnvironment.h"
-#include "midi/Umidi.h"
+#include "QuizFixture.h"
 #include "quiz/QuizState.h"
 #include "results/ResultsFile.h"
 #include "ui/AutoSizeLabel.h"
@@ -48,8 +47,9 @@ class SeriesEndTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> environment;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<RunningProgram> program;
+    TestEnvironment* environment = nullptr;
+    TForm1* form = nullptr;
 
     void askQuestion() {
         form->BitBtn1Click(nullptr);
@@ -71,17 +71,13 @@ private:
 
 private slots:
     void init() {
-        environment = std::make_unique<TestEnvironment>();
-        Umidi::initialization();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<RunningProgram>();
+        environment = &program->environment;
+        form = program->form.get();
     }
 
     void cleanup() {
-        form.reset();
-        Umidi::finalization();
-        environment.reset();
+        program.reset();
     }
 
     void theExitButtonSavesOneLineAndCloses() {
