@@ -45,7 +45,9 @@ e2e_start_display() {
 # exports PULSE_SERVER; its output can be recorded from e2e.monitor.
 e2e_start_sound() {
   mkdir -p "$E2E_TMP/pulse"
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
+  # Without a session bus of its own the server would have D-Bus start one.
+  DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_TMP/no-bus} \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
     --disable-shm=yes --use-pid-file=no \
     -L "module-null-sink sink_name=e2e" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$E2E_TMP/pulse/native" \
@@ -87,4 +89,51 @@ e2e_wait_window() {
 e2e_pixel() {
   import -silent -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- |
     sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'a-f' 'A-F'
+}
+
+# Starts a private session D-Bus and the accessibility bus on it, so that the
+# program publishes its accessibility tree over AT-SPI.
+e2e_start_accessibility() {
+  dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/session-bus" 2>/dev/null &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do
+    [ -s "$E2E_TMP/session-bus" ] && break
+    sleep 0.05
+  done
+  [ -s "$E2E_TMP/session-bus" ] || e2e_fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/session-bus")
+  # The accessibility bus keeps its socket under the runtime directory.
+  XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 2>/dev/null &
+  local launcher=$!
+  E2E_PIDS+=("$launcher")
+  # Waiting for each name before going on keeps D-Bus from starting a second
+  # copy of a service on demand.
+  e2e_wait_bus_name "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
+  local bus
+  bus=$(ps -o pid= --ppid "$launcher" | tr -d ' ')
+  [ -n "$bus" ] && E2E_PIDS+=($bus)
+  local address
+  address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress | tr -d ' ')
+  /usr/libexec/at-spi2-registryd >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_bus_name "$address" org.a11y.atspi.Registry
+}
+
+# Waits until a name has an owner on the bus at the given address.
+e2e_wait_bus_name() {
+  for _ in $(seq 100); do
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true && return 0
+    sleep 0.05
+  done
+  e2e_fail "$2 did not appear on the bus $1"
+}
+
+# The French regional settings the program is meant for.
+e2e_use_french_locale() {
+  export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
 }

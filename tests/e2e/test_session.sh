@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# A whole session with the real program under Xvfb, heard through a private
+# PulseAudio null sink, read over AT-SPI, in French regional settings with a
+# temporary HOME; session.py drives it and checks the results file.
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_display
+e2e_start_accessibility
+e2e_start_sound
+e2e_use_temporary_home
+e2e_use_french_locale
+export E2E_TMP
+/usr/bin/python3 "$(dirname "$0")/session.py" "$1"
