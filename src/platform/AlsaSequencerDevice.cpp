@@ -1,5 +1,6 @@
 #include "platform/AlsaSequencerDevice.h"
 
+#include "platform/AlsaErrors.h"
 #include "platform/MidiShortMessage.h"
 
 namespace platform {
@@ -7,16 +8,10 @@ namespace {
 
 constexpr unsigned WritableByOthers = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 
-// ALSA prints its own errors on stderr; a sequencer that is missing on a
-// machine without sound hardware is not worth a line there.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 snd_seq_t* openSequencer() {
-    snd_lib_error_set_handler(ignoreAlsaError);
+    const QuietAlsaErrors quiet;
     snd_seq_t* sequencer = nullptr;
-    const int result = snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_OUTPUT, 0);
-    snd_lib_error_set_handler(nullptr);
-    return result < 0 ? nullptr : sequencer;
+    return snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0 ? nullptr : sequencer;
 }
 
 bool isMidiThrough(const char* clientName) {

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,11 @@ double steadyMillisecondsSince(SteadyClock::time_point origin) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - origin).count();
 }
 
+// A timer wakes up to a millisecond late, more on a loaded machine; the last
+// stretch of a wait is spun instead, so that notes joined end to end do not
+// drift by a millisecond each.
+constexpr auto SpinMargin = std::chrono::milliseconds(2);
+
 // Runs the event loop, without user input, until the deadline has passed.
 // Input events are not lost: Qt keeps them queued for the next full pass.
 void waitProcessingEvents(SteadyClock::time_point deadline) {
@@ -25,9 +31,14 @@ void waitProcessingEvents(SteadyClock::time_point deadline) {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (auto now = SteadyClock::now(); now < deadline; now = SteadyClock::now()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        timer.start(static_cast<int>(left.count()));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (deadline - now > SpinMargin) {
+            const auto timed =
+                std::chrono::floor<std::chrono::milliseconds>(deadline - now - SpinMargin);
+            timer.start(static_cast<int>(std::max<std::int64_t>(timed.count(), 1)));
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FluidSynthDevice.h"
 
+#include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/FluidSynthLog.h"
 #include "platform/MidiShortMessage.h"
@@ -21,6 +22,10 @@ constexpr double FramesPerMillisecond = FluidSynthDevice::SampleRate / 1000.0;
 // them without holding the queue's lock.
 constexpr std::size_t MessagesPerTake = 32;
 
+bool inaudible(float sample) {
+    return std::abs(sample) < 1e-4f;
+}
+
 bool readable(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -38,6 +43,9 @@ bool configure(fluid_settings_t* settings) {
                FLUID_OK &&
            fluid_settings_setint(settings, "audio.period-size", FluidSynthDevice::PeriodFrames) ==
                FLUID_OK &&
+           // No chorus: its pitch wobble blurs the intervals the learner listens
+           // for, and it costs CPU on every rendered block.
+           fluid_settings_setint(settings, "synth.chorus.active", 0) == FLUID_OK &&
            // ALSA's buffer: two periods, as the sound server's buffer plus the
            // period being written.
            fluid_settings_setint(settings, "audio.periods", 2) == FLUID_OK;
@@ -163,7 +171,11 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
         // Until the soundfont is in, the synthesizer is left alone (its loader
         // holds it) and messages wait in the queue for their turn.
         if (load == Load::Done) {
-            applyDueMessages(renderedFrames_ + count);
+            // FluidSynth starts a voice one block after the block in which its
+            // Note On arrives; messages are applied a block ahead for that, and
+            // those due before the middle of the next block start with it: each
+            // lands on the block boundary nearest to its time.
+            applyDueMessages(renderedFrames_ + BlockFrames + BlockFrames / 2);
             // The effects (reverb, chorus) are mixed into the same two channels.
             std::array<float*, 4> effects{left + done, right + done, left + done, right + done};
             std::array<float*, 2> outputs{left + done, right + done};
@@ -183,7 +195,11 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
         silent = queue_.empty();
     }
     if (silent && load == Load::Done) {
-        silent = fluid_synth_get_active_voice_count(synth_) == 0;
+        // A release or reverb tail below -80 dBFS is inaudible; rendering it
+        // for seconds would only cost CPU.
+        silent = fluid_synth_get_active_voice_count(synth_) == 0 ||
+                 (std::all_of(left, left + frames, inaudible) &&
+                  std::all_of(right, right + frames, inaudible));
     }
     silentFrames_ = silent ? silentFrames_ + frames : 0;
     if (silentFrames_ >= IdleMilliseconds * FramesPerMillisecond) {
@@ -215,6 +231,7 @@ bool FluidSynthDevice::startRendering() {
     silentFrames_ = 0;
     if (output_ == Output::SoundServer) {
         HeldFluidSynthErrors errors;
+        const QuietAlsaErrors quiet;
         for (const char* driver : AudioDrivers) {
             if (fluid_settings_setstr(settings_, "audio.driver", driver) == FLUID_OK) {
                 driver_ = new_fluid_audio_driver2(settings_, renderForDriver, this);
@@ -278,14 +295,14 @@ void FluidSynthDevice::runWorker() {
     }
 }
 
-void FluidSynthDevice::applyDueMessages(std::int64_t blockEnd) {
+void FluidSynthDevice::applyDueMessages(std::int64_t before) {
     std::array<std::uint32_t, MessagesPerTake> due;
     std::size_t count;
     do {
         count = 0;
         {
             const std::lock_guard state(stateMutex_);
-            while (!queue_.empty() && queue_.front().frame < blockEnd && count < due.size()) {
+            while (!queue_.empty() && queue_.front().frame < before && count < due.size()) {
                 due[count++] = queue_.front().message;
                 queue_.pop_front();
             }

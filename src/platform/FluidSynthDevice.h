@@ -33,7 +33,7 @@ public:
     // ahead of the loudspeaker by up to two periods; this stays beyond that.
     static constexpr double LatencyMilliseconds = 120.0;
     // Silence after which rendering stops until the next message.
-    static constexpr double IdleMilliseconds = 500.0;
+    static constexpr double IdleMilliseconds = 250.0;
 
     // The General MIDI soundfont FluidSynth is set to load by default (on
     // Debian, the one the installed GM soundfont package points at).
@@ -72,7 +72,7 @@ private:
     bool startRendering();
     void stopRendering();
     void runWorker();
-    void applyDueMessages(std::int64_t blockEnd);
+    void applyDueMessages(std::int64_t before);
     void apply(std::uint32_t message);
     void release();
 
