@@ -13,9 +13,13 @@ constexpr int AbandonNoteLength = 50;
 
 } // namespace
 
-void TMidi::PlayCorrectSignal() { Midi->PlayNoteString(QStringLiteral("8687888990"), 50); }
+void TMidi::PlayCorrectSignal() {
+    Midi->PlayNoteString(QStringLiteral("8687888990"), 50);
+}
 
-void TMidi::PlayWrongSignal() { Midi->PlayNoteString(QStringLiteral("3433323130"), 100); }
+void TMidi::PlayWrongSignal() {
+    Midi->PlayNoteString(QStringLiteral("3433323130"), 100);
+}
 
 void TMidi::PlayAbandonSignal() {
     for (int i = 0; i < AbandonNoteCount; ++i) {

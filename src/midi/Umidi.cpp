@@ -34,19 +34,21 @@ std::int32_t TMidi::OpenDevice() {
         platform::ShowMessage(QStringLiteral("Aucun instrument MIDI n'a été trouvé"));
         return -1;
     }
-    const platform::MMRESULT result = platform::midiOutOpen(
-        &Handle, platform::MIDI_MAPPER, 0, 0, platform::CALLBACK_NULL);
+    const platform::MMRESULT result =
+        platform::midiOutOpen(&Handle, platform::MIDI_MAPPER, 0, 0, platform::CALLBACK_NULL);
     for (int channel = 1; channel <= ChannelCount; ++channel) {
         AllNotesOff(static_cast<std::uint8_t>(channel));
     }
     return static_cast<std::int32_t>(result);
 }
 
-void TMidi::SendShortMessage(std::uint32_t message) { platform::midiOutShortMsg(Handle, message); }
+void TMidi::SendShortMessage(std::uint32_t message) {
+    platform::midiOutShortMsg(Handle, message);
+}
 
 void TMidi::AllNotesOff(std::uint8_t channel) {
-    SendShortMessage(packShortMessage(static_cast<std::uint8_t>(ControlChangeChannel1 + channel - 1),
-                                      AllNotesOffController, 0));
+    SendShortMessage(packShortMessage(
+        static_cast<std::uint8_t>(ControlChangeChannel1 + channel - 1), AllNotesOffController, 0));
 }
 
 void TMidi::PlayNote(std::uint8_t note, std::int32_t duration) {
@@ -65,7 +67,9 @@ void TMidi::CloseDevice() {
 
 namespace Umidi {
 
-void initialization() { Midi = TMidi::Create(); }
+void initialization() {
+    Midi = TMidi::Create();
+}
 
 void finalization() {
     if (Midi != nullptr) {

@@ -4,8 +4,7 @@
 #include "platform/MidiOut.h"
 
 TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
-    : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"),
-               QStringLiteral("%H:%M:%S")},
+    : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S")},
       previousHome_(qgetenv("HOME")) {
     platform::setClock(&clock);
     platform::setRegionalSettings(&settings);
