@@ -78,7 +78,10 @@ class Screen:
 
 
 def click(x, y):
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+    """Clicks at a screen point; the button is released when this returns
+    (without --delay xdotool sleeps 100 ms after the click)."""
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1"],
+                   check=True)
 
 
 def press_key(key):
