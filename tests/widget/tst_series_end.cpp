@@ -151,6 +151,23 @@ private slots:
         QVERIFY(lines[0].contains(", Questions: 1,"));
     }
 
+    void aDesktopCloseDuringAPlaybackWaitsForItsEndThenSaves() {
+        // The close arrives while the first note of the scale sounds.
+        bool openWhileSounding = false;
+        environment->clock.onSleep = [&] {
+            if (environment->heardPitches().size() == 1) {
+                form->close();
+                openWhileSounding = form->isVisible();
+            }
+        };
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        environment->clock.onSleep = nullptr;
+        QVERIFY(openWhileSounding);
+        QCOMPARE(environment->heardPitches().size(), std::size_t{16}); // the whole scale
+        QVERIFY(!form->isVisible());
+        QCOMPARE(seriesLines().size(), 1);
+    }
+
     void aDesktopCloseWithoutQuestionWritesNothing() {
         QVERIFY(form->close());
         QVERIFY(!QFileInfo::exists(results::resultsDirectory()));
