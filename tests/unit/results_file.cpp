@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -76,6 +78,10 @@ struct ExistingContent {
     QByteArray before;
     QByteArray after; // before the appended line "new"
 };
+
+void PrintTo(const ExistingContent& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResultsFileExistingLines : public ResultsFile,
                                  public testing::WithParamInterface<ExistingContent> {};

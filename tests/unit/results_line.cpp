@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +29,10 @@ struct LineCase {
     const char* decimalSeparator;
     const char* afterTitle;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResultsLineFields : public testing::TestWithParam<LineCase> {};
 

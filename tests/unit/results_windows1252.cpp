@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct EncodingCase {
     const char* text; // UTF-8
     QByteArray bytes;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class Windows1252Encoding : public testing::TestWithParam<EncodingCase> {};
 
