@@ -142,15 +142,6 @@ def strongest_frequency(samples):
     return float(np.argmax(spectrum[1:]) + 1) * RATE / 8192
 
 
-def notes_at(samples, first, count, spacing_ms, skip_ms, length_ms):
-    """Pitches of `count` notes that start every `spacing_ms` from frame `first`."""
-    result = []
-    for k in range(count):
-        start = first + (k * spacing_ms + skip_ms) * RATE // 1000
-        result.append(pitch(samples[start:start + length_ms * RATE // 1000]))
-    return result
-
-
 def identify_scale(pitches):
     """(scale type, tonic) of sixteen pitches forming a level-one scale up and
     down, or None."""

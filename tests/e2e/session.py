@@ -85,9 +85,12 @@ class Session:
         self.click(ANSWER[scale_type])
         wait_until(lambda: self.label("Justes : ") == "Justes : 1", 10, "the score 'Justes : 1'")
         samples = self.heard_since(start, "the right-answer signal")
-        first = audio.onsets(samples)[0]
-        notes = audio.notes_at(samples, first, 5, 50, 8, 35)
-        check(notes == [86, 87, 88, 89, 90], "right-answer signal heard as %s" % notes)
+        found = audio.onsets(samples)
+        gaps = ["%.0f" % ((b - a) * 1000 / audio.RATE) for a, b in zip(found, found[1:])]
+        check(len(found) == 5, "right-answer signal: %d onsets, %s ms apart" % (len(found), gaps))
+        notes = [audio.pitch(samples[onset + 8 * 44:onset + 43 * 44]) for onset in found]
+        check(notes == [86, 87, 88, 89, 90],
+              "right-answer signal heard as %s, onsets %s ms apart" % (notes, gaps))
 
     def give_up(self, scale_type):
         start = self.recorder.frames()
