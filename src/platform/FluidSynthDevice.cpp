@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fluidsynth.h>
@@ -142,6 +143,11 @@ void FluidSynthDevice::close() {
     if (synth_ == nullptr) {
         return;
     }
+    if (output_ == Output::SoundServer) {
+        std::unique_lock state(stateMutex_);
+        changed_.wait_for(state, std::chrono::milliseconds(CloseDrainMilliseconds),
+                          [this] { return !rendering_; });
+    }
     {
         const std::lock_guard state(stateMutex_);
         stopping_ = true;
@@ -265,10 +271,15 @@ void FluidSynthDevice::stopRendering() {
 }
 
 void FluidSynthDevice::runWorker() {
-    const int loaded = fluid_synth_sfload(synth_, soundfontPath_.c_str(), 1);
+    // Loaded without giving every channel its preset: only channel 1's piano
+    // is selected, so that only its samples are read (the drum kit that
+    // channel 10 would take costs another 10 MB, and nothing plays there).
+    const int loaded = fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
+    const bool ready =
+        loaded != FLUID_FAILED && fluid_synth_program_select(synth_, 0, loaded, 0, 0) == FLUID_OK;
     {
         const std::lock_guard state(stateMutex_);
-        load_ = loaded == FLUID_FAILED ? Load::Failed : Load::Done;
+        load_ = ready ? Load::Done : Load::Failed;
     }
     changed_.notify_all();
 

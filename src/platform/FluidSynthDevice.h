@@ -34,6 +34,9 @@ public:
     static constexpr double LatencyMilliseconds = 120.0;
     // Silence after which rendering stops until the next message.
     static constexpr double IdleMilliseconds = 250.0;
+    // At most this long, closing lets what was sent play out (the last note
+    // and its release) rather than cutting it off with a click.
+    static constexpr int CloseDrainMilliseconds = 700;
 
     // The General MIDI soundfont FluidSynth is set to load by default (on
     // Debian, the one the installed GM soundfont package points at).
