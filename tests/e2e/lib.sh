@@ -137,3 +137,13 @@ e2e_wait_bus_name() {
 e2e_use_french_locale() {
   export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
 }
+
+# Waits up to 10 s for the program to end, and fails unless it ended with status 0.
+e2e_wait_program_exit() {
+  for _ in $(seq 200); do
+    kill -0 "$E2E_APP_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
+  wait "$E2E_APP_PID" || e2e_fail "the program exited with status $?"
+}

@@ -25,12 +25,7 @@ for place in "70 66" "70 94" "300 66" "300 94"; do
   sleep 1.5
 done
 click 620 20
-for _ in $(seq 200); do
-  kill -0 "$E2E_APP_PID" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end after the exit button"
-wait "$E2E_APP_PID" || e2e_fail "the program exited with status $?"
+e2e_wait_program_exit
 
 file="$HOME/Varendal/Résultats.txt"
 [ -f "$file" ] || e2e_fail "no results file"

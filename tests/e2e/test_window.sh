@@ -25,11 +25,6 @@ colour=$(e2e_pixel $((X + 600)) $((Y + 200)))
 # The exit button at 608,8 (25 x 25) closes the program; with no question
 # asked, no results file is written.
 xdotool mousemove $((X + 620)) $((Y + 20)) click 1
-for _ in $(seq 100); do
-  kill -0 "$E2E_APP_PID" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end after the exit button"
-wait "$E2E_APP_PID" || e2e_fail "the program exited with status $?"
+e2e_wait_program_exit
 [ ! -e "$HOME/Varendal" ] || e2e_fail "a results directory was made without a question"
 echo "window test passed"
