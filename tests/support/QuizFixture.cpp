@@ -18,6 +18,16 @@ RunningProgram::~RunningProgram() {
     form.reset();
 }
 
+void ProgramTest::init() {
+    program = std::make_unique<RunningProgram>();
+    environment = &program->environment;
+    form = program->form.get();
+}
+
+void ProgramTest::cleanup() {
+    program.reset();
+}
+
 const std::vector<AskedScale>& askedScales() {
     static const std::vector<AskedScale> scales{
         {1, "Gamme Majeure habituelle", {0, 2, 4, 5, 7, 9, 11, 12}},

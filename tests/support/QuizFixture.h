@@ -23,6 +23,20 @@ public:
     std::unique_ptr<TForm1> form;
 };
 
+// A Qt Test class whose every test function runs on a freshly started program.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<RunningProgram> program;
+    TestEnvironment* environment = nullptr;
+    TForm1* form = nullptr;
+
+private slots:
+    void init();
+    void cleanup();
+};
+
 // The four scales that are asked, as semitones above the tonic.
 struct AskedScale {
     int type;

@@ -25,14 +25,10 @@ std::vector<QPushButton*> levelOneButtons() {
 
 } // namespace
 
-class CommandsTest : public QObject {
+class CommandsTest : public ProgramTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<RunningProgram> program;
-    TestEnvironment* environment = nullptr;
-    TForm1* form = nullptr;
-
     void compareShownButtons(int level) {
         for (const auto& [button, shownFrom] : levelButtons()) {
             QVERIFY2(button->isVisible() == (level >= shownFrom), qPrintable(button->text()));
@@ -65,14 +61,6 @@ private:
     }
 
 private slots:
-    void init() {
-        program = std::make_unique<RunningProgram>();
-        environment = &program->environment;
-        form = program->form.get();
-    }
-
-    void cleanup() { program.reset(); }
-
     void theSettingsButtonOpensTheMenuBesideIt() {
         form->move(100, 50);
         QTest::mouseClick(form->Button25, Qt::LeftButton);

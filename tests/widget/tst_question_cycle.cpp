@@ -48,14 +48,10 @@ constexpr Buttons Closed{true, false, true};
 
 } // namespace
 
-class QuestionCycleTest : public QObject {
+class QuestionCycleTest : public ProgramTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<RunningProgram> program;
-    TestEnvironment* environment = nullptr;
-    TForm1* form = nullptr;
-
     // Clicks a button as the learner does.
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -86,14 +82,6 @@ private:
     int wrongTypeFor(int type) { return type == 1 ? 2 : 1; }
 
 private slots:
-    void init() {
-        program = std::make_unique<RunningProgram>();
-        environment = &program->environment;
-        form = program->form.get();
-    }
-
-    void cleanup() { program.reset(); }
-
     void aShortSeriesShowsItsScoreAfterEachEvent() {
         compareButtons(Fresh);
         comparePanel({"Questions: 0", "Justes : 0", "Fausses : 0", "Abandons : 0",

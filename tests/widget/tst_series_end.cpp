@@ -43,14 +43,10 @@ QByteArray cannotCreateMessage() {
 
 } // namespace
 
-class SeriesEndTest : public QObject {
+class SeriesEndTest : public ProgramTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<RunningProgram> program;
-    TestEnvironment* environment = nullptr;
-    TForm1* form = nullptr;
-
     void askQuestion() {
         form->BitBtn1Click(nullptr);
         QVERIFY(quiz::QuestionOpen);
@@ -70,16 +66,6 @@ private:
     }
 
 private slots:
-    void init() {
-        program = std::make_unique<RunningProgram>();
-        environment = &program->environment;
-        form = program->form.get();
-    }
-
-    void cleanup() {
-        program.reset();
-    }
-
     void theExitButtonSavesOneLineAndCloses() {
         askQuestion();
         QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
