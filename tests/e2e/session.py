@@ -85,7 +85,9 @@ class Session:
         self.click(ANSWER[scale_type])
         wait_until(lambda: self.label("Justes : ") == "Justes : 1", 10, "the score 'Justes : 1'")
         samples = self.heard_since(start, "the right-answer signal")
-        found = audio.onsets(samples)
+        # Onsets 50 ms apart land 45..55 ms apart on the 5 ms hop: a merge gap
+        # of 50 ms would swallow one of them now and then.
+        found = audio.onsets(samples, min_gap_ms=30)
         gaps = ["%.0f" % ((b - a) * 1000 / audio.RATE) for a, b in zip(found, found[1:])]
         check(len(found) == 5, "right-answer signal: %d onsets, %s ms apart" % (len(found), gaps))
         notes = [audio.pitch(samples[onset + 8 * 44:onset + 43 * 44]) for onset in found]
