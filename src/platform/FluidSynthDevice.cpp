@@ -47,6 +47,9 @@ bool configure(fluid_settings_t* settings) {
            // No chorus: its pitch wobble blurs the intervals the learner listens
            // for, and it costs CPU on every rendered block.
            fluid_settings_setint(settings, "synth.chorus.active", 0) == FLUID_OK &&
+           // A question plays near -16 LUFS, as loud as other desktop sounds,
+           // while ten strikes of one note (the densest sound) peak below -1 dBFS.
+           fluid_settings_setnum(settings, "synth.gain", 2.4) == FLUID_OK &&
            // ALSA's buffer: two periods, as the sound server's buffer plus the
            // period being written.
            fluid_settings_setint(settings, "audio.periods", 2) == FLUID_OK;
