@@ -1,84 +1,144 @@
 #!/usr/bin/python3
-"""Where the notes landed in a recording of the program's sound.
+"""Where the notes landed in a recording of the program's sound, below a millisecond.
 
-Each note is found by matching a short stretch of an offline rendering, in
-which every note sits exactly at its nominal place, against the recording:
-the lag of the best match, added to where the reference placed the note, is
-where it was heard. The spacing error of a note is its distance from the
-previous note of its phrase against the nominal note length. Prints
-markdown table rows.
+Each note is found by cross-correlating the first 40 ms of a sample-exact
+rendering of that note alone with the recording, after the tails of the notes
+already found have been subtracted from it; the peak is refined between
+samples with a parabola. The onsets of each phrase are fitted to a grid
+(offset and period, least squares), and a note's error is its distance from
+that grid. Prints one markdown table row over all phrases: the median and
+largest onset error, the first note's length against its nominal length, and
+the dropouts (runs of exact silence while notes sound).
 
-usage: heard_onsets.py REFERENCE.raw SCHEDULE.txt HEARD.raw  (float32, 44100 Hz;
-REFERENCE mono, HEARD stereo; SCHEDULE: one line per phrase, its note length
-then the reference frames of its Note Ons)
+usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
+  REFERENCE, NOTES: what `midi_timing reference` writes (mono float32 notes
+  and one line per note: phrase note-length, index, first frame, frame count).
+  HEARD: the recording, stereo float32 at 44100 Hz; without it the sum of the
+  reference notes is analysed, which gives the floor of the method and of the
+  synthesizer's 64-frame blocks.
 """
 import sys
 
 import numpy as np
 
 RATE = 44100
-WINDOW = (int(0.002 * RATE), int(0.040 * RATE))  # before and after an onset
+BEFORE, AFTER = int(0.002 * RATE), int(0.040 * RATE)  # the window around an onset
+GOALS = "onset error median at most 0.4 ms, max at most 1.5 ms; first note within 1 ms; no dropouts"
 
 
-def match(reference, heard, onset, guess, search):
-    """The lag (frames, sub-frame) that best aligns the reference's note at onset."""
-    piece = reference[onset - WINDOW[0]:onset + WINDOW[1]]
-    best, best_lag, scores = -2.0, None, {}
-    for lag in range(guess - search, guess + search + 1):
-        start = onset - WINDOW[0] + lag
-        if start < 0 or start + len(piece) > len(heard):
+class Note:
+    def __init__(self, length, index, start, samples):
+        self.length, self.index, self.start, self.samples = length, index, start, samples
+        # Where its sound begins on the play's timeline (a block boundary).
+        self.onset = start + int(np.argmax(np.abs(samples) > 1e-7))
+        self.lag = None
+
+    def add_into(self, signal, origin, lag):
+        """Adds the note, moved by lag frames, into signal whose frame 0 is origin."""
+        begin = self.start + lag - origin
+        lo, hi = max(begin, 0), min(begin + len(self.samples), len(signal))
+        if lo < hi:
+            signal[lo:hi] += self.samples[lo - begin:hi - begin]
+
+
+def read_notes(reference_path, notes_path):
+    reference = np.fromfile(reference_path, dtype=np.float32).astype(np.float64)
+    notes, offset = [], 0
+    for line in open(notes_path):
+        if not line.strip():
             continue
-        stretch = heard[start:start + len(piece)]
-        norm = np.sqrt(np.dot(piece, piece) * np.dot(stretch, stretch))
-        scores[lag] = np.dot(piece, stretch) / norm if norm > 0 else 0.0
-        if scores[lag] > best:
-            best, best_lag = scores[lag], lag
-    if best_lag - 1 in scores and best_lag + 1 in scores:
-        a, b, c = scores[best_lag - 1], scores[best_lag], scores[best_lag + 1]
-        denominator = a - 2 * b + c
-        if denominator != 0:
-            return best_lag + 0.5 * (a - c) / denominator
-    return float(best_lag)
+        length, index, start, frames = (int(float(x)) for x in line.split())
+        notes.append(Note(length, index, start, reference[offset:offset + frames]))
+        offset += frames
+    return notes
 
 
-def first_lag(reference, heard):
-    """The coarse lag: where sound first appears in each (both start in digital silence)."""
-    def first_sound(signal):
-        return int(np.argmax(np.abs(signal) > 1e-4))
-    return first_sound(heard) - first_sound(reference)
+def phrases(notes):
+    group = []
+    for note in notes:
+        if note.index == 0 and group:
+            yield group
+            group = []
+        group.append(note)
+    if group:
+        yield group
+
+
+def best_lag(piece, stretch, first_lag):
+    """The sub-frame lag (first_lag + offset) at which piece best matches stretch."""
+    products = np.correlate(stretch, piece, mode="valid")
+    energy = np.cumsum(np.concatenate([[0.0], stretch ** 2]))
+    window = energy[len(piece):] - energy[:-len(piece)]
+    scores = products / np.sqrt(np.maximum(window, 1e-20) * np.dot(piece, piece))
+    peak = int(np.argmax(scores))
+    shift = 0.0
+    if 0 < peak < len(scores) - 1:
+        a, b, c = scores[peak - 1:peak + 2]
+        if a - 2 * b + c != 0:
+            shift = 0.5 * (a - c) / (a - 2 * b + c)
+    return first_lag + peak + shift
+
+
+def locate(phrase, heard, earlier, lag):
+    """Finds each note of a phrase in heard, starting near lag; sets note.lag."""
+    for k, note in enumerate(phrase):
+        # A phrase starts after a pause of unknown length; within it a note
+        # is looked for within half a note of where its predecessor puts it.
+        search = int(0.150 * RATE) if k == 0 else int(min(0.45 * note.length, 100) * RATE / 1000)
+        origin = note.onset - BEFORE + int(round(lag)) - search
+        size = BEFORE + AFTER + 2 * search
+        if origin < 0 or origin + size > len(heard):
+            raise SystemExit(f"note {k} of the {note.length} ms phrase is outside the recording")
+        # What the notes already found still sound there is taken away.
+        tails = np.zeros(size)
+        for previous in earlier:
+            previous.add_into(tails, origin, int(round(previous.lag)))
+        stretch = heard[origin:origin + size] - tails
+        piece = np.zeros(BEFORE + AFTER)
+        note.add_into(piece, note.onset - BEFORE, 0)
+        note.lag = best_lag(piece, stretch, int(round(lag)) - search)
+        lag = note.lag
+        earlier.append(note)
+    return lag
 
 
 def dropouts(heard, start, end):
     """Runs of at least 32 exactly silent frames where notes were sounding."""
-    silent = np.abs(heard[start:end]) == 0.0
-    runs, length = 0, 0
-    for quiet in silent:
-        length = length + 1 if quiet else 0
-        if length == 32:
-            runs += 1
-    return runs
+    silent = np.concatenate([[False], heard[max(start, 0):end] == 0.0, [False]])
+    edges = np.flatnonzero(np.diff(silent.astype(np.int8)))
+    return int(np.sum(edges[1::2] - edges[0::2] >= 32))
 
 
 def main():
-    reference = np.fromfile(sys.argv[1], dtype=np.float32)
-    phrases = [[int(x) for x in line.split()] for line in open(sys.argv[2]) if line.strip()]
-    heard = np.fromfile(sys.argv[3], dtype=np.float32)[0::2]
-    lag = first_lag(reference, heard)
-    for length, *onsets in phrases:
-        lags = []
-        for k, onset in enumerate(onsets):
-            # A phrase starts after a pause of unknown length; within it a note is
-            # off its predecessor by a block and the sleep's error at most.
-            search = int(0.030 * RATE) if k == 0 else int(0.003 * RATE)
-            lags.append(match(reference, heard, onset, int(round(lag)), search))
-            lag = lags[-1]
-        # The reference placed each note on the 64-frame block boundary nearest
-        # to its exact frame; the heard place is that boundary plus the lag.
-        placed = [64 * round(onset / 64) + lag for onset, lag in zip(onsets, lags)]
-        errors = np.abs(np.diff(placed) - length * RATE / 1000.0) / RATE * 1000.0
-        gaps = dropouts(heard, int(onsets[0] + lags[0]), int(onsets[-1] + lags[-1] + length * RATE / 1000))
-        print(f"| heard timing, {length} ms notes (16 onsets) | spacing error median "
-              f"{np.median(errors):.2f} ms, max {errors.max():.2f} ms; dropouts {gaps} |")
+    label, reference_path, notes_path = sys.argv[1:4]
+    notes = read_notes(reference_path, notes_path)
+    end = max(note.start + len(note.samples) for note in notes)
+    if len(sys.argv) > 4:
+        heard = np.fromfile(sys.argv[4], dtype=np.float32)[0::2].astype(np.float64)
+    else:
+        # A second of silence before, as a recording has.
+        heard = np.zeros(end + 2 * RATE)
+        for note in notes:
+            note.add_into(heard, -RATE, 0)
+    first_heard = int(np.argmax(np.abs(heard) > 1e-4))
+    if np.abs(heard[first_heard]) <= 1e-4:
+        print(f"| heard timing, {label} | nothing was heard | {GOALS} |")
+        return
+    lag = first_heard - min(note.onset for note in notes)
+    errors, first_notes, gaps, earlier = [], [], 0, []
+    for phrase in phrases(notes):
+        lag = locate(phrase, heard, earlier, lag)
+        heard_onsets = np.array([note.onset + note.lag for note in phrase]) / RATE * 1000.0
+        k = np.arange(len(phrase))
+        period, offset = np.polyfit(k, heard_onsets, 1)
+        errors.extend(np.abs(heard_onsets - (offset + period * k)))
+        first_notes.append(heard_onsets[1] - heard_onsets[0] - phrase[0].length)
+        gaps += dropouts(heard, int(phrase[0].onset + phrase[0].lag),
+                         int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000))
+    worst_first = max(first_notes, key=abs)
+    print(f"| heard timing, {label} | onset error median {np.median(errors):.2f} ms, "
+          f"max {np.max(errors):.2f} ms; first note {worst_first:+.2f} ms off its length "
+          f"(worst of {len(first_notes)}); dropouts {gaps} | {GOALS} |")
 
 
 if __name__ == "__main__":

@@ -2,8 +2,12 @@
 //   calls     - send times against their nominal places, recording device, real sleeps
 //   startup   - time and memory that creating Midi adds on the start-up path
 //   idle      - CPU used while nothing sounds, after a question's scale
-//   play      - the heard-timing phrases through the real device (a recorder listens)
-//   reference - the same phrases rendered offline at their exact times, raw float to stdout
+//   play [LENGTH...]      - phrases (the major scale from middle C, up and down, at each
+//                           note length; default 400 180 50) through the real device
+//   reference [LENGTH...] - each note of the same phrases rendered alone, sample-exact,
+//                           offline: its raw float samples to stdout, one line per note
+//                           to stderr: phrase note-length, note index, the frame of its
+//                           first sample on the play's timeline, its frame count
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
 #include "platform/FluidSynthDevice.h"
@@ -16,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -27,11 +33,11 @@ using platform::FluidSynthDevice;
 
 // The phrases the listener hears: the major scale from middle C at each note
 // length, with pauses long enough for the synthesizer to stop rendering between.
-constexpr int PhraseLengths[] = {400, 180, 50};
+constexpr int DefaultPhraseLengths[] = {400, 180, 50};
 constexpr int PauseMs = 1500;
 
-void playPhrases() {
-    for (const int length : PhraseLengths) {
+void playPhrases(const std::vector<int>& lengths) {
+    for (const int length : lengths) {
         Midi->PlayScale(QStringLiteral("maj"), 60, length);
         platform::Sleep(PauseMs);
     }
@@ -138,66 +144,138 @@ void idleCost() {
     Umidi::finalization();
 }
 
-void play() {
+void play(const std::vector<int>& lengths) {
     Umidi::initialization();
     std::fprintf(stderr, "OpenResult %d\n", Midi->OpenResult);
     platform::Sleep(500);
-    playPhrases();
+    playPhrases(lengths);
     Umidi::finalization();
 }
 
-// A clock whose time moves only by the sleeps, for the exact reference.
+// A clock whose time moves only by the sleeps (or when set), for the exact reference.
 class ExactClock final : public platform::Clock {
 public:
     QDateTime localNow() override { return QDateTime::currentDateTime(); }
     int utcMillisecondsOfDay() override { return 0; }
     double monotonicMilliseconds() override { return ms_; }
     void sleep(int ms) override { ms_ += ms; }
+    void set(double ms) { ms_ = ms; }
 
 private:
     double ms_ = 0;
 };
 
-void reference() {
-    ExactClock clock;
-    platform::setClock(&clock);
-    FluidSynthDevice* device = nullptr;
-    platform::setMidiDeviceProvider([&device] {
+struct SentNote {
+    int phraseLength;
+    int index;
+    std::uint32_t on, off;
+    double onMs, offMs;
+};
+
+// The notes the phrases send, with their exact send times.
+std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
+    auto recording = std::make_shared<platform::MidiRecording>();
+    platform::setMidiDeviceProvider([recording] {
         platform::MidiDeviceList devices;
-        auto synth = std::make_unique<FluidSynthDevice>(FluidSynthDevice::defaultSoundfont(),
-                                                        FluidSynthDevice::Output::PulledByCaller);
-        device = synth.get();
-        devices.push_back(std::move(synth));
+        devices.push_back(std::make_unique<platform::RecordingMidiDevice>(recording));
         return devices;
     });
     Umidi::initialization();
-    device->waitUntilLoaded();
-    // Every message is queued before the first frame is rendered, so rendering
-    // never goes idle and all phrases keep frame 0's anchor.
-    playPhrases();
-    // Where each phrase's notes were placed: one line per phrase, its note
-    // length and the frames of its sixteen Note Ons, for the listener's analysis.
-    double phraseStartMs = 0;
-    for (const int length : PhraseLengths) {
-        std::fprintf(stderr, "%d", length);
-        for (int k = 0; k < 16; ++k) {
-            std::fprintf(stderr, " %.0f",
-                         (phraseStartMs + k * length + FluidSynthDevice::LatencyMilliseconds) *
-                             FluidSynthDevice::SampleRate / 1000.0);
-        }
-        std::fprintf(stderr, "\n");
-        phraseStartMs += 16 * length + PauseMs;
-    }
-    const double totalMs = clock.monotonicMilliseconds() + FluidSynthDevice::LatencyMilliseconds;
-    std::vector<float> left(FluidSynthDevice::PeriodFrames), right(left.size());
-    const auto totalFrames = static_cast<long>(totalMs * FluidSynthDevice::SampleRate / 1000.0);
-    for (long done = 0; done < totalFrames; done += FluidSynthDevice::PeriodFrames) {
-        device->render(left.data(), right.data(), FluidSynthDevice::PeriodFrames);
-        std::fwrite(left.data(), sizeof(float), left.size(), stdout);
-    }
+    recording->clear();
+    playPhrases(lengths);
     Umidi::finalization();
     platform::setMidiDeviceProvider({});
+
+    std::vector<SentNote> notes;
+    for (std::size_t i = 0; i < recording->size(); ++i) {
+        const auto [message, ms] = (*recording)[i];
+        if ((message & 0xF0) != 0x90 || ((message >> 16) & 0x7F) == 0) {
+            continue;
+        }
+        // Its Note Off: the next message that ends the same key.
+        for (std::size_t j = i + 1; j < recording->size(); ++j) {
+            const std::uint32_t off = (*recording)[j].message;
+            if ((off & 0xF0) == 0x80 && ((off >> 8) & 0x7F) == ((message >> 8) & 0x7F)) {
+                const int index =
+                    notes.empty() || notes.back().index == 15 ? 0 : notes.back().index + 1;
+                const std::size_t phrase = notes.size() / 16;
+                notes.push_back({lengths[std::min(phrase, lengths.size() - 1)], index, message, off,
+                                 ms, (*recording)[j].milliseconds});
+                break;
+            }
+        }
+    }
+    return notes;
+}
+
+// Each note alone, rendered by the device exactly as it would render it in
+// the whole play: the rendering is anchored on a 64-frame block boundary of
+// the play's timeline, so the note falls on the same place within its block.
+void reference(const std::vector<int>& lengths) {
+    ExactClock clock;
+    platform::setClock(&clock);
+    const std::vector<SentNote> notes = sentNotes(lengths);
+    FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
+                            FluidSynthDevice::Output::PulledByCaller);
+    if (!device.open() || !device.waitUntilLoaded()) {
+        std::fprintf(stderr, "the synthesizer did not open\n");
+        std::exit(1);
+    }
+    std::vector<float> left(FluidSynthDevice::PeriodFrames), right(left.size());
+    const auto renderUntilIdle = [&](bool keep) {
+        long frames = 0;
+        while (device.rendering()) {
+            device.render(left.data(), right.data(), FluidSynthDevice::PeriodFrames);
+            if (keep) {
+                std::fwrite(left.data(), sizeof(float), left.size(), stdout);
+            }
+            frames += FluidSynthDevice::PeriodFrames;
+        }
+        return frames;
+    };
+    // The device stops at an inaudible level; a reference note must start
+    // from true silence, so the last tail is rendered away.
+    const auto renderAway = [&] {
+        for (int period = 0; period < 1000; ++period) {
+            device.render(left.data(), right.data(), FluidSynthDevice::PeriodFrames);
+            if (std::all_of(left.begin(), left.end(),
+                            [](float x) { return std::abs(x) < 1e-8f; })) {
+                return;
+            }
+        }
+    };
+    renderUntilIdle(false);
+    constexpr double FramesPerMs = FluidSynthDevice::SampleRate / 1000.0;
+    for (const SentNote& note : notes) {
+        const double anchorFrame =
+            FluidSynthDevice::BlockFrames *
+            std::floor(note.onMs * FramesPerMs / FluidSynthDevice::BlockFrames);
+        clock.set(anchorFrame / FramesPerMs);
+        // A Note Off for a silent key changes nothing; it starts the rendering
+        // at the anchor.
+        device.send(note.off);
+        clock.set(note.onMs);
+        device.send(note.on);
+        clock.set(note.offMs);
+        device.send(note.off);
+        const long frames = renderUntilIdle(true);
+        renderAway();
+        std::fprintf(stderr, "%d %d %.0f %ld\n", note.phraseLength, note.index, anchorFrame,
+                     frames);
+    }
+    device.close();
     platform::setClock(nullptr);
+}
+
+std::vector<int> phraseLengths(int argc, char* argv[]) {
+    std::vector<int> lengths;
+    for (int i = 2; i < argc; ++i) {
+        lengths.push_back(std::atoi(argv[i]));
+    }
+    if (lengths.empty()) {
+        lengths.assign(std::begin(DefaultPhraseLengths), std::end(DefaultPhraseLengths));
+    }
+    return lengths;
 }
 
 } // namespace
@@ -212,9 +290,9 @@ int main(int argc, char* argv[]) {
     } else if (mode == QLatin1String("idle")) {
         idleCost();
     } else if (mode == QLatin1String("play")) {
-        play();
+        play(phraseLengths(argc, argv));
     } else if (mode == QLatin1String("reference")) {
-        reference();
+        reference(phraseLengths(argc, argv));
     } else {
         std::fprintf(stderr, "usage: %s calls|startup|idle|play|reference\n", argv[0]);
         return 2;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The sound benchmark: call timing, start-up cost, idle CPU, and the timing of
-# the notes as heard through a private PulseAudio null sink recorded with parec.
-# Prints markdown table rows. usage: bench/sound.sh [BUILD_DIR]
+# The sound benchmark: call timing, start-up cost, idle CPU, the level of each
+# sound, the timing of the notes as heard through a private PulseAudio null
+# sink recorded with parec (whatever buffer PULSE_LATENCY_MSEC makes the
+# server give), dropouts with two CPU-bound processes running, and click to
+# first sound (needs DISPLAY: an X server for the program's window). Prints
+# markdown table rows. usage: bench/sound.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
@@ -9,8 +12,10 @@ program=$build/bench/midi_timing
 work=$(mktemp -d)
 pulse=""
 recorder=""
+stress=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  [ -n "$stress" ] && kill "$stress" 2>/dev/null || true
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -36,14 +41,50 @@ done
 "$program" startup
 "$program" idle
 
-parec -d bench.monitor --format=float32le --channels=2 --rate=44100 --latency-msec=20 \
-  >"$work/heard.raw" &
-recorder=$!
-sleep 0.5
-"$program" play 2>/dev/null
-sleep 0.5
-kill "$recorder"
-wait "$recorder" 2>/dev/null || true
-recorder=""
-"$program" reference >"$work/reference.raw" 2>"$work/schedule.txt"
-/usr/bin/python3 "$here/heard_onsets.py" "$work/reference.raw" "$work/schedule.txt" "$work/heard.raw"
+"$build/bench/sound_level"
+
+# Heard timing: the phrases at the question's two speeds and the signals' pace.
+phrases=(400 180 50)
+"$program" reference "${phrases[@]}" >"$work/reference.raw" 2>"$work/notes.txt"
+/usr/bin/python3 "$here/heard_onsets.py" "offline render (the method's and 64-frame blocks' floor)" \
+  "$work/reference.raw" "$work/notes.txt"
+
+# Records what the driver plays (its arguments) into $work/heard.raw.
+record_play() {
+  parec -d bench.monitor --format=float32le --channels=2 --rate=44100 --latency-msec=20 \
+    >"$work/heard.raw" &
+  recorder=$!
+  sleep 0.5
+  "$program" play "$@" 2>/dev/null
+  sleep 0.5
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+  recorder=""
+}
+
+for latency in unset 20 50 200 500; do
+  if [ "$latency" = unset ]; then
+    record_play "${phrases[@]}"
+  else
+    PULSE_LATENCY_MSEC=$latency record_play "${phrases[@]}"
+  fi
+  /usr/bin/python3 "$here/heard_onsets.py" "PULSE_LATENCY_MSEC $latency, 16 notes at 400, 180, 50 ms" \
+    "$work/reference.raw" "$work/notes.txt" "$work/heard.raw"
+done
+
+# Dropouts: three questions while two CPU-bound processes run.
+questions=(400 400 400)
+"$program" reference "${questions[@]}" >"$work/questions.raw" 2>"$work/questions.txt"
+stress-ng --cpu 2 --timeout 60s >/dev/null 2>&1 &
+stress=$!
+sleep 1
+record_play "${questions[@]}"
+kill "$stress"
+wait "$stress" 2>/dev/null || true
+stress=""
+/usr/bin/python3 "$here/heard_onsets.py" "under load (stress-ng --cpu 2), 3 questions at 400 ms" \
+  "$work/questions.raw" "$work/questions.txt" "$work/heard.raw"
+
+# Click to first sound, with the server's default sink.
+pactl set-default-sink bench
+/usr/bin/python3 "$here/click_to_sound.py" "$build/src/gammes" bench.monitor
