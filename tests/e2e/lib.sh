@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests: a private X display, a private PulseAudio
-# server with a null sink, a temporary HOME, and clean-up of exactly what was
-# started. Source it; call e2e_start_display / e2e_start_sound as needed.
+# server (or a headless PipeWire) with a null sink, a temporary HOME, and
+# clean-up of exactly what was started. Source it; call e2e_start_display /
+# e2e_start_sound / e2e_start_pipewire as needed.
 
 set -euo pipefail
 
@@ -61,6 +62,49 @@ e2e_start_sound() {
   e2e_fail "PulseAudio did not start"
 }
 
+# Starts a headless PipeWire with its PulseAudio server (pipewire-pulse) and
+# session manager on a private runtime directory, with a null sink e2e as the
+# default sink; exports PULSE_SERVER, and the output can be recorded from
+# e2e.monitor as with e2e_start_sound.
+e2e_start_pipewire() {
+  export XDG_RUNTIME_DIR="$E2E_TMP/pipewire-runtime"
+  export PIPEWIRE_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+  export XDG_CONFIG_HOME="$E2E_TMP/pipewire-config" XDG_STATE_HOME="$E2E_TMP/pipewire-state"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_start_session_bus
+  local part
+  for part in pipewire wireplumber pipewire-pulse; do
+    "$part" >"$E2E_TMP/$part.log" 2>&1 &
+    E2E_PIDS+=($!)
+  done
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+  for _ in $(seq 200); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  pactl info >/dev/null 2>&1 || e2e_fail "pipewire-pulse did not start: $(cat "$E2E_TMP/pipewire-pulse.log")"
+  pactl load-module module-null-sink sink_name=e2e >/dev/null
+  for _ in $(seq 100); do
+    pactl set-default-sink e2e >/dev/null 2>&1 &&
+      [ "$(pactl get-default-sink 2>/dev/null)" = e2e ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "PipeWire's null sink did not become the default sink"
+}
+
+# Starts a private session D-Bus and exports its address.
+e2e_start_session_bus() {
+  dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/session-bus" 2>/dev/null &
+  E2E_PIDS+=($!)
+  for _ in $(seq 100); do
+    [ -s "$E2E_TMP/session-bus" ] && break
+    sleep 0.05
+  done
+  [ -s "$E2E_TMP/session-bus" ] || e2e_fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/session-bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 # A temporary home directory, so that the test never touches the user's files.
 e2e_use_temporary_home() {
   export HOME="$E2E_TMP/home"
@@ -94,18 +138,11 @@ e2e_pixel() {
 # Starts a private session D-Bus and the accessibility bus on it, so that the
 # program publishes its accessibility tree over AT-SPI.
 e2e_start_accessibility() {
-  dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/session-bus" 2>/dev/null &
-  E2E_PIDS+=($!)
-  for _ in $(seq 100); do
-    [ -s "$E2E_TMP/session-bus" ] && break
-    sleep 0.05
-  done
-  [ -s "$E2E_TMP/session-bus" ] || e2e_fail "the session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/session-bus")
+  e2e_start_session_bus
   # The accessibility bus keeps its socket under the runtime directory.
   XDG_RUNTIME_DIR="$E2E_TMP/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  export DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export XDG_RUNTIME_DIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 2>/dev/null &
   local launcher=$!
   E2E_PIDS+=("$launcher")
