@@ -4,10 +4,16 @@
 
 #include "ui/PictureFiles.h"
 
+#include <QImageReader>
+
 namespace {
 
 QImage loadPicture(const char* fileName) {
-    return QImage(QStringLiteral(":/pictures/") + QLatin1String(fileName));
+    // The pictures are PNG files: reading them as such, without guessing the
+    // format, spares start-up the loading of every image format plugin.
+    QImageReader reader(QStringLiteral(":/pictures/") + QLatin1String(fileName), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace
