@@ -20,7 +20,7 @@ int utf8SequenceLength(unsigned char lead) {
 
 class Converter {
 public:
-    Converter() : descriptor_(iconv_open("WINDOWS-1252", "UTF-8")) {
+    Converter(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
         if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::system_error(errno, std::generic_category(), "iconv_open WINDOWS-1252");
         }
@@ -45,7 +45,7 @@ QByteArray encodeWindows1252(const QString& text) {
     std::size_t inLeft = static_cast<std::size_t>(utf8.size());
     char* out = encoded.data();
     std::size_t outLeft = static_cast<std::size_t>(encoded.size());
-    Converter converter;
+    Converter converter("WINDOWS-1252", "UTF-8");
     while (inLeft > 0) {
         if (iconv(converter.descriptor(), &in, &inLeft, &out, &outLeft) !=
             static_cast<std::size_t>(-1)) {
@@ -64,6 +64,34 @@ QByteArray encodeWindows1252(const QString& text) {
     }
     encoded.truncate(static_cast<qsizetype>(out - encoded.data()));
     return encoded;
+}
+
+QString decodeWindows1252(const QByteArray& bytes) {
+    // One byte gives at most three bytes of UTF-8 (U+FFFD included).
+    QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.constData());
+    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
+    char* out = utf8.data();
+    std::size_t outLeft = static_cast<std::size_t>(utf8.size());
+    Converter converter("UTF-8", "WINDOWS-1252");
+    while (inLeft > 0) {
+        if (iconv(converter.descriptor(), &in, &inLeft, &out, &outLeft) !=
+            static_cast<std::size_t>(-1)) {
+            break;
+        }
+        if (errno != EILSEQ) {
+            throw std::system_error(errno, std::generic_category(), "iconv WINDOWS-1252");
+        }
+        // A byte Windows-1252 leaves undefined: the replacement character.
+        ++in;
+        --inLeft;
+        for (const char byte : {'\xEF', '\xBF', '\xBD'}) {
+            *out++ = byte;
+        }
+        outLeft -= 3;
+    }
+    utf8.truncate(static_cast<qsizetype>(out - utf8.data()));
+    return QString::fromUtf8(utf8);
 }
 
 } // namespace platform
