@@ -1,4 +1,5 @@
 // Entry point: the start-up and shut-down order of the program.
+#include "app/CommandLine.h"
 #include "midi/Umidi.h"
 #include "platform/Toolkit.h"
 #include "ui/Fonts.h"
@@ -7,6 +8,12 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Read before the toolkit starts, so that --help, --version and a wrong
+    // argument are answered without a display and without opening a window.
+    const app::CommandLine commandLine = app::readCommandLine(argc, argv);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
     platform::prepareToolkit();
 
     // The toolkit must exist for the sound module's message box to show; no

@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+const QString programName = QStringLiteral("gammes");
+const QString programVersion = QStringLiteral(GAMMES_VERSION);
+
+const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                    QStringLiteral("Affiche cette aide et quitte."));
+const QCommandLineOption
+    versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                  QStringLiteral("Affiche la version du programme et quitte."));
+
+const QList<QCommandLineOption> options{helpOption, versionOption};
+
+// "-h, --help" for the help's option column.
+QString optionNamesText(const QCommandLineOption& option) {
+    QStringList names;
+    for (const QString& name : option.names())
+        names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    return names.join(QStringLiteral(", "));
+}
+
+QString helpText() {
+    QString text =
+        QStringLiteral("Utilisation : %1 [options]\n"
+                       "Reconnaissance auditive de gammes : le programme joue une gamme, "
+                       "vous la nommez.\n"
+                       "Les résultats de chaque série s'ajoutent au fichier "
+                       "~/Varendal/Résultats.txt.\n\n"
+                       "Options :\n")
+            .arg(programName);
+    qsizetype width = 0;
+    for (const QCommandLineOption& option : options)
+        width = qMax(width, optionNamesText(option).size());
+    for (const QCommandLineOption& option : options)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(optionNamesText(option).leftJustified(width), option.description());
+    return text;
+}
+
+// The argument as the user typed it, for the first option the parser did not know.
+QString firstUnknownArgument(const QStringList& arguments, const QStringList& unknownNames) {
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QStringLiteral("--"))
+            break;
+        QString name = argument;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        name = name.section(u'=', 0, 0);
+        if (argument.startsWith(u'-') && unknownNames.contains(name))
+            return argument;
+    }
+    return unknownNames.value(0);
+}
+
+CommandLine wrongCommandLine(QTextStream& err, const QString& problem) {
+    err << programName << " : " << problem << '\n'
+        << QStringLiteral("Pour l'aide : %1 --help\n").arg(programName);
+    err.flush();
+    return {wrongCommandLineStatus};
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(options);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return wrongCommandLine(err, QStringLiteral("option inconnue « %1 »")
+                                             .arg(firstUnknownArgument(arguments, unknown)));
+        return wrongCommandLine(
+            err, QStringLiteral("arguments incorrects (%1)").arg(parser.errorText()));
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return wrongCommandLine(
+            err,
+            QStringLiteral("argument inattendu « %1 »").arg(parser.positionalArguments().first()));
+    if (parser.isSet(helpOption)) {
+        out << helpText();
+        out.flush();
+        return {0};
+    }
+    if (parser.isSet(versionOption)) {
+        out << programName << ' ' << programVersion << '\n';
+        out.flush();
+        return {0};
+    }
+    return {};
+}
+
+CommandLine readCommandLine(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return readCommandLine(arguments, out, err);
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+// The program's command line: --help and --version with French texts; an
+// argument it does not know ends the program with status 2 before any window.
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+
+namespace app {
+
+// Exit status for a command line the program does not understand.
+inline constexpr int wrongCommandLineStatus = 2;
+
+// What the command line asks of the program.
+struct CommandLine {
+    // Set when the program must end at once with this status (after printing
+    // the help, the version, or what was wrong with the arguments).
+    std::optional<int> exitStatus;
+};
+
+// Reads the arguments (the program's name first, as QCoreApplication::arguments
+// gives them); prints the help or the version to `out` and errors to `err`.
+CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// The same for main's arguments, printing to the standard output and error.
+// The toolkit's own options (such as -platform) are not among the program's.
+CommandLine readCommandLine(int argc, char* argv[]);
+
+} // namespace app

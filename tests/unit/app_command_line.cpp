@@ -1,0 +1,80 @@
+// The command line: help and version texts, and wrong arguments refused with
+// status 2 before the program goes on.
+#include "app/CommandLine.h"
+
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    app::CommandLine commandLine;
+    QString out;
+    QString err;
+};
+
+Outcome read(QStringList arguments) {
+    arguments.prepend(QStringLiteral("gammes"));
+    Outcome outcome;
+    QTextStream out(&outcome.out);
+    QTextStream err(&outcome.err);
+    outcome.commandLine = app::readCommandLine(arguments, out, err);
+    return outcome;
+}
+
+TEST(CommandLine, NoArgumentsLetTheProgramStartSilently) {
+    const Outcome outcome = read({});
+    EXPECT_FALSE(outcome.commandLine.exitStatus.has_value());
+    EXPECT_TRUE(outcome.out.isEmpty());
+    EXPECT_TRUE(outcome.err.isEmpty());
+}
+
+TEST(CommandLine, HelpIsFrenchAndListsEveryOption) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Outcome outcome = read({option});
+        EXPECT_EQ(outcome.commandLine.exitStatus, 0) << option.toStdString();
+        EXPECT_TRUE(outcome.err.isEmpty());
+        EXPECT_TRUE(outcome.out.startsWith(QStringLiteral("Utilisation : gammes [options]\n")))
+            << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(QStringLiteral("~/Varendal/Résultats.txt")));
+        EXPECT_TRUE(outcome.out.contains(
+            QStringLiteral("  -h, --help     Affiche cette aide et quitte.\n")));
+        EXPECT_TRUE(outcome.out.contains(
+            QStringLiteral("  -v, --version  Affiche la version du programme et quitte.\n")));
+    }
+}
+
+TEST(CommandLine, VersionPrintsNameAndVersion) {
+    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
+        const Outcome outcome = read({option});
+        EXPECT_EQ(outcome.commandLine.exitStatus, 0);
+        EXPECT_EQ(outcome.out, QStringLiteral("gammes " GAMMES_VERSION "\n"));
+        EXPECT_TRUE(outcome.err.isEmpty());
+    }
+}
+
+TEST(CommandLine, WrongArgumentsEndWithStatusTwoAndSayWhatWasWrong) {
+    ASSERT_EQ(app::wrongCommandLineStatus, 2);
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"--jouer"}, "gammes : option inconnue « --jouer »\n"},
+        {{"-x"}, "gammes : option inconnue « -x »\n"},
+        {{"-jouer"}, "gammes : option inconnue « -jouer »\n"},
+        {{"--help", "--jouer=3"}, "gammes : option inconnue « --jouer=3 »\n"},
+        {{"Résultats.txt"}, "gammes : argument inattendu « Résultats.txt »\n"},
+        {{"--version=2"}, "gammes : arguments incorrects ("},
+    };
+    for (const auto& wrong : cases) {
+        const Outcome outcome = read(wrong.arguments);
+        const std::string label = wrong.arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.commandLine.exitStatus, app::wrongCommandLineStatus) << label;
+        EXPECT_TRUE(outcome.out.isEmpty()) << label;
+        EXPECT_TRUE(outcome.err.startsWith(wrong.message)) << label << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.endsWith(QStringLiteral("Pour l'aide : gammes --help\n"))) << label;
+    }
+}
+
+} // namespace
