@@ -8,6 +8,7 @@
 #include "results/ResultsLogReader.h"
 
 #include <QChart>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTest>
@@ -75,6 +76,8 @@ private slots:
 
     void marksAreLinesBrokenWhereASeriesHasNoMark() {
         bilan::BilanView view(results::parseResultsLog(FixtureLog));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         const auto lines = seriesNamed(view.chart(), bilan::MarkSeriesName);
         QCOMPARE(lines.size(), 2);
         comparePoints(pointsOf(lines[0]), {{1, 15}, {2, 20}});
