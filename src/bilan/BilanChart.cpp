@@ -47,6 +47,21 @@ QValueAxis* makeAxis(const QString& title, double low, double high) {
     return axis;
 }
 
+// A step of 1, 2 or 5 times a power of ten that cuts span into about
+// MaxSeriesTicks parts or fewer.
+double seriesTickStep(double span) {
+    constexpr double MaxSeriesTicks = 10;
+    double step = 1;
+    for (;;) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            if (span / (step * factor) <= MaxSeriesTicks) {
+                return step * factor;
+            }
+        }
+        step *= 10;
+    }
+}
+
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
         marker->setVisible(false);
@@ -101,9 +116,12 @@ QChart* makeBilanChart(const std::vector<results::SeriesRecord>& series) {
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     const double count = static_cast<double>(series.size());
+    // The series axis ends just past the last series, its ticks on round numbers.
     auto* seriesAxis = makeAxis(QStringLiteral("Série"), 0, count + 1);
     seriesAxis->setLabelFormat(QStringLiteral("%d"));
-    seriesAxis->applyNiceNumbers();
+    seriesAxis->setTickType(QValueAxis::TicksDynamic);
+    seriesAxis->setTickAnchor(0);
+    seriesAxis->setTickInterval(seriesTickStep(count + 1));
     auto* markAxis = makeAxis(QStringLiteral("Note /20"), 0, HighestMark);
     markAxis->setTickCount(5);
     markAxis->setLabelFormat(QStringLiteral("%d"));
