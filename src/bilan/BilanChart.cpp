@@ -1,5 +1,6 @@
 #include "bilan/BilanChart.h"
 
+#include "bilan/CurvePoints.h"
 #include "bilan/MarkTrend.h"
 #include "results/ResultsLineFields.h"
 
@@ -62,44 +63,49 @@ double seriesTickStep(double span) {
     }
 }
 
+// Thin lines (one device pixel) go through the painter's fast path, which
+// matters when a curve holds thousands of points.
+QPen thinPen(const QColor& colour) {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 void hideFromLegend(QChart* chart, QAbstractSeries* series) {
     for (QLegendMarker* marker : chart->legend()->markers(series)) {
         marker->setVisible(false);
     }
 }
 
-// The marks as lines broken at each series without a mark: one line per run
-// of marked series, only the first of them named in the legend.
-void addMarkLines(QChart* chart, const std::vector<results::SeriesRecord>& series,
-                  const QList<QAbstractAxis*>& axes) {
-    QList<QPointF> run;
-    bool named = false;
-    const auto endRun = [&] {
-        if (run.isEmpty()) {
-            return;
-        }
+// A curve as lines broken where it has no value: one line per run, only the
+// first of them named in the legend.
+void addLines(QChart* chart, const QString& name, const QPen& pen,
+              const std::vector<QList<QPointF>>& runs, const QList<QAbstractAxis*>& axes) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
         auto* line = new QLineSeries;
-        line->setName(MarkSeriesName.toString());
-        line->setPen(QPen(MarkLineColour, 1.5));
-        line->replace(run);
+        line->setName(name);
+        line->setPen(pen);
+        line->replace(runs[i]);
         chart->addSeries(line);
         for (QAbstractAxis* axis : axes) {
             line->attachAxis(axis);
         }
-        if (named) {
+        if (i > 0) {
             hideFromLegend(chart, line);
         }
-        named = true;
-        run.clear();
-    };
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        if (series[i].mark) {
-            run.append(QPointF(static_cast<double>(i + 1), *series[i].mark));
-        } else {
-            endRun();
-        }
     }
-    endRun();
+}
+
+// One value per series, taken from each series record where it has one.
+template <typename Value>
+std::vector<std::optional<double>> valuesOf(const std::vector<results::SeriesRecord>& series,
+                                            Value value) {
+    std::vector<std::optional<double>> values;
+    values.reserve(series.size());
+    for (const results::SeriesRecord& record : series) {
+        values.push_back(value(record));
+    }
+    return values;
 }
 
 } // namespace
@@ -136,60 +142,44 @@ QChart* makeBilanChart(const std::vector<results::SeriesRecord>& series) {
     chart->addAxis(seriesAxis, Qt::AlignBottom);
     chart->addAxis(markAxis, Qt::AlignLeft);
     chart->addAxis(thinkTimeAxis, Qt::AlignRight);
-    const auto attach = [chart](QAbstractSeries* added, QList<QAbstractAxis*> axes) {
-        chart->addSeries(added);
-        for (QAbstractAxis* axis : axes) {
-            added->attachAxis(axis);
-        }
-    };
+    const QList<QAbstractAxis*> markAxes{seriesAxis, markAxis};
+    const int groupSize = groupSizeFor(series.size());
 
-    auto* thinkTime = new QLineSeries;
-    thinkTime->setName(ThinkTimeSeriesName.toString());
-    thinkTime->setPen(QPen(ThinkTimeColour, 1.2));
-    QList<QPointF> thinkTimePoints;
-    thinkTimePoints.reserve(static_cast<qsizetype>(series.size()));
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        thinkTimePoints.append(QPointF(static_cast<double>(i + 1), series[i].averageThinkTime));
-    }
-    thinkTime->replace(thinkTimePoints);
-    attach(thinkTime, {seriesAxis, thinkTimeAxis});
-
-    addMarkLines(chart, series, {seriesAxis, markAxis});
-
-    auto* trend = new QLineSeries;
-    trend->setName(TrendSeriesName.toString());
-    trend->setPen(QPen(TrendColour, 2, Qt::DashLine));
-    const std::vector<std::optional<double>> trendValues = markTrend(series);
-    QList<QPointF> trendPoints;
-    for (std::size_t i = 0; i < trendValues.size(); ++i) {
-        if (trendValues[i]) {
-            trendPoints.append(QPointF(static_cast<double>(i + 1), *trendValues[i]));
-        }
-    }
-    trend->replace(trendPoints);
-    attach(trend, {seriesAxis, markAxis});
+    const auto thinkTimes = valuesOf(series, [](const auto& record) -> std::optional<double> {
+        return record.averageThinkTime;
+    });
+    addLines(chart, ThinkTimeSeriesName.toString(), thinPen(ThinkTimeColour),
+             curveRuns(thinkTimes, groupSize), {seriesAxis, thinkTimeAxis});
+    const auto marks = valuesOf(series, [](const auto& record) { return record.mark; });
+    addLines(chart, MarkSeriesName.toString(), thinPen(MarkLineColour),
+             curveRuns(marks, groupSize), markAxes);
+    addLines(chart, TrendSeriesName.toString(), QPen(TrendColour, 2, Qt::DashLine),
+             curveRuns(markTrend(series), groupSize), markAxes);
 
     // The marked series' points, one set per level so that the legend names
     // each colour.
-    std::array<QList<QPointF>, results::HighestLevel + 1> levelPoints;
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        if (series[i].mark) {
-            levelPoints[static_cast<std::size_t>(series[i].level)].append(
-                QPointF(static_cast<double>(i + 1), *series[i].mark));
-        }
-    }
     for (int level = 0; level <= results::HighestLevel; ++level) {
-        const auto& points = levelPoints[static_cast<std::size_t>(level)];
+        const auto levelMarks = valuesOf(series, [level](const auto& record) {
+            return record.level == level ? record.mark : std::nullopt;
+        });
+        QList<QPointF> points;
+        for (const QList<QPointF>& run : curveRuns(levelMarks, groupSize)) {
+            points += run;
+        }
         if (points.isEmpty()) {
             continue;
         }
+        const QColor colour = LevelColours[static_cast<std::size_t>(level)];
         auto* scatter = new QScatterSeries;
         scatter->setName(levelName(level));
-        scatter->setColor(LevelColours[static_cast<std::size_t>(level)]);
+        scatter->setColor(colour);
         scatter->setMarkerSize(MarkerDiameter);
-        scatter->setLightMarker(roundMarker(LevelColours[static_cast<std::size_t>(level)]));
+        scatter->setLightMarker(roundMarker(colour));
         scatter->replace(points);
-        attach(scatter, {seriesAxis, markAxis});
+        chart->addSeries(scatter);
+        for (QAbstractAxis* axis : markAxes) {
+            scatter->attachAxis(axis);
+        }
     }
     return chart;
 }

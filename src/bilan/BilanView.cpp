@@ -1,6 +1,7 @@
 #include "bilan/BilanView.h"
 
 #include "bilan/BilanChart.h"
+#include "bilan/CurvePoints.h"
 
 #include <QChartView>
 #include <QLabel>
@@ -39,11 +40,18 @@ QWidget* makeBilanPicture(const results::ResultsLog& log) {
 }
 
 QString statusText(const results::ResultsLog& log) {
-    return counted(static_cast<qsizetype>(log.series.size()), QStringLiteral("série lue"),
-                   QStringLiteral("séries lues")) +
-           QStringLiteral(", ") +
-           counted(log.skippedLineCount, QStringLiteral("ligne ignorée"),
-                   QStringLiteral("lignes ignorées"));
+    QString text = counted(static_cast<qsizetype>(log.series.size()), QStringLiteral("série lue"),
+                           QStringLiteral("séries lues")) +
+                   QStringLiteral(", ") +
+                   counted(log.skippedLineCount, QStringLiteral("ligne ignorée"),
+                           QStringLiteral("lignes ignorées"));
+    const int groupSize = groupSizeFor(log.series.size());
+    if (groupSize > 1) {
+        text += QStringLiteral(" ; trop de séries pour un point chacune : chaque groupe de %1 "
+                               "séries montre sa valeur la plus basse et la plus haute")
+                    .arg(groupSize);
+    }
+    return text;
 }
 
 BilanView::BilanView(const results::ResultsLog& log, QWidget* parent)

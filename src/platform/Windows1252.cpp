@@ -1,6 +1,8 @@
 #include "platform/Windows1252.h"
 
+#include <QSysInfo>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <system_error>
 
@@ -67,13 +69,15 @@ QByteArray encodeWindows1252(const QString& text) {
 }
 
 QString decodeWindows1252(const QByteArray& bytes) {
-    // One byte gives at most three bytes of UTF-8 (U+FFFD included).
-    QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+    // Every Windows-1252 byte is one UTF-16 unit, U+FFFD included, so the
+    // text is converted straight into the string's own buffer.
+    QString text(bytes.size(), Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.constData());
     std::size_t inLeft = static_cast<std::size_t>(bytes.size());
-    char* out = utf8.data();
-    std::size_t outLeft = static_cast<std::size_t>(utf8.size());
-    Converter converter("UTF-8", "WINDOWS-1252");
+    char* out = reinterpret_cast<char*>(text.data());
+    std::size_t outLeft = static_cast<std::size_t>(text.size()) * sizeof(char16_t);
+    Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE",
+                        "WINDOWS-1252");
     while (inLeft > 0) {
         if (iconv(converter.descriptor(), &in, &inLeft, &out, &outLeft) !=
             static_cast<std::size_t>(-1)) {
@@ -85,13 +89,12 @@ QString decodeWindows1252(const QByteArray& bytes) {
         // A byte Windows-1252 leaves undefined: the replacement character.
         ++in;
         --inLeft;
-        for (const char byte : {'\xEF', '\xBF', '\xBD'}) {
-            *out++ = byte;
-        }
-        outLeft -= 3;
+        const char16_t replacement = QChar::ReplacementCharacter;
+        std::memcpy(out, &replacement, sizeof replacement);
+        out += sizeof replacement;
+        outLeft -= sizeof replacement;
     }
-    utf8.truncate(static_cast<qsizetype>(out - utf8.data()));
-    return QString::fromUtf8(utf8);
+    return text;
 }
 
 } // namespace platform
