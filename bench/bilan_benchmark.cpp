@@ -12,13 +12,14 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int LineCount = 100'000;
-constexpr int Runs = 1;
+constexpr int Runs = 5;
 
 // A learner's file: every level, one series in fifty without a mark, marks
 // and think times that vary, a few dates in other regional formats.
@@ -29,13 +30,14 @@ QByteArray longResultsFile() {
     for (int i = 0; i < LineCount; ++i) {
         const int correct = i % 13;
         const int wrong = i % 5;
-        file += (i % 7 == 0 ? QByteArray("12/17/26 2:03:07 PM") : QByteArray("17/12/2026 14:03:07"));
+        file +=
+            (i % 7 == 0 ? QByteArray("12/17/26 2:03:07 PM") : QByteArray("17/12/2026 14:03:07"));
         file += " Reconnaissance auditive de Gammes ";
         file += Levels[(i / 1000) % 5];
         file += ", Questions: " + QByteArray::number(correct + 2) +
                 ", Justes: " + QByteArray::number(correct) +
-                ", Fausses: " + QByteArray::number(wrong) + ", Abandons: 1, Rapidit\xE9: " +
-                QByteArray::number(3 + i % 17) + ",5 sec.";
+                ", Fausses: " + QByteArray::number(wrong) +
+                ", Abandons: 1, Rapidit\xE9: " + QByteArray::number(3 + i % 17) + ",5 sec.";
         if (i % 50 == 49) {
             file += ", Pas de notation\r\n";
         } else {
@@ -45,6 +47,13 @@ QByteArray longResultsFile() {
         }
     }
     return file;
+}
+
+// CPU time of the process: a figure the other work on the machine disturbs less.
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values) {
@@ -66,15 +75,15 @@ int main(int argc, char* argv[]) {
     }
     file.close();
 
-    std::vector<double> reading, charting, total;
+    std::vector<double> reading, charting, total, cpu;
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
+        const double cpuStart = cpuMilliseconds();
         timer.start();
         const results::ResultsLog log = results::readResultsLog(path);
         const double read = timer.nsecsElapsed() / 1e6;
         std::unique_ptr<QWidget> picture(bilan::makeBilanPicture(log));
         picture->resize(1200, 600);
-        std::fprintf(stderr, "built at %.0f ms\n", timer.nsecsElapsed() / 1e6);
         const QImage image = picture->grab().toImage();
         const double all = timer.nsecsElapsed() / 1e6;
         if (log.series.size() != LineCount || image.isNull()) {
@@ -84,6 +93,7 @@ int main(int argc, char* argv[]) {
         reading.push_back(read);
         charting.push_back(all - read);
         total.push_back(all);
+        cpu.push_back(cpuMilliseconds() - cpuStart);
     }
     std::printf("| Measure | Result | Goal |\n|---|---|---|\n");
     std::printf("| progress chart of a 100,000-line results file (%.1f MB), read and parse "
@@ -93,7 +103,7 @@ int main(int argc, char* argv[]) {
                 "(median of %d) | %.0f ms | – |\n",
                 Runs, median(charting));
     std::printf("| progress chart of a 100,000-line results file, read and charted (median of "
-                "%d) | %.0f ms | under 1 s |\n",
-                Runs, median(total));
+                "%d) | %.0f ms (CPU %.0f ms) | under 1 s |\n",
+                Runs, median(total), median(cpu));
     return 0;
 }

@@ -151,9 +151,9 @@ QChart* makeBilanChart(const std::vector<results::SeriesRecord>& series) {
     addLines(chart, ThinkTimeSeriesName.toString(), thinPen(ThinkTimeColour),
              curveRuns(thinkTimes, groupSize), {seriesAxis, thinkTimeAxis});
     const auto marks = valuesOf(series, [](const auto& record) { return record.mark; });
-    addLines(chart, MarkSeriesName.toString(), thinPen(MarkLineColour),
-             curveRuns(marks, groupSize), markAxes);
-    addLines(chart, TrendSeriesName.toString(), QPen(TrendColour, 2, Qt::DashLine),
+    addLines(chart, MarkSeriesName.toString(), thinPen(MarkLineColour), curveRuns(marks, groupSize),
+             markAxes);
+    addLines(chart, TrendSeriesName.toString(), QPen(TrendColour, 2),
              curveRuns(markTrend(series), groupSize), markAxes);
 
     // The marked series' points, one set per level so that the legend names

@@ -1,8 +1,8 @@
 #include "platform/Windows1252.h"
 
 #include <QSysInfo>
+#include <array>
 #include <cerrno>
-#include <cstring>
 #include <iconv.h>
 #include <system_error>
 
@@ -35,6 +35,33 @@ public:
 private:
     iconv_t descriptor_;
 };
+
+constexpr std::size_t UpperControlCount = 0x20;
+
+// Windows-1252 is Latin-1 but for the bytes 80 to 9F: their characters, as
+// iconv gives them (U+FFFD for the five bytes it leaves undefined).
+const std::array<char16_t, UpperControlCount>& characters80To9F() {
+    static const std::array<char16_t, UpperControlCount> characters = [] {
+        std::array<char16_t, UpperControlCount> table{};
+        Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE",
+                            "WINDOWS-1252");
+        for (std::size_t i = 0; i < UpperControlCount; ++i) {
+            char byte = static_cast<char>(0x80 + i);
+            char* in = &byte;
+            std::size_t inLeft = 1;
+            char16_t character = QChar::ReplacementCharacter;
+            char* out = reinterpret_cast<char*>(&character);
+            std::size_t outLeft = sizeof character;
+            if (iconv(converter.descriptor(), &in, &inLeft, &out, &outLeft) ==
+                static_cast<std::size_t>(-1)) {
+                character = QChar::ReplacementCharacter;
+            }
+            table[i] = character;
+        }
+        return table;
+    }();
+    return characters;
+}
 
 } // namespace
 
@@ -69,30 +96,13 @@ QByteArray encodeWindows1252(const QString& text) {
 }
 
 QString decodeWindows1252(const QByteArray& bytes) {
-    // Every Windows-1252 byte is one UTF-16 unit, U+FFFD included, so the
-    // text is converted straight into the string's own buffer.
-    QString text(bytes.size(), Qt::Uninitialized);
-    char* in = const_cast<char*>(bytes.constData());
-    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
-    char* out = reinterpret_cast<char*>(text.data());
-    std::size_t outLeft = static_cast<std::size_t>(text.size()) * sizeof(char16_t);
-    Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE",
-                        "WINDOWS-1252");
-    while (inLeft > 0) {
-        if (iconv(converter.descriptor(), &in, &inLeft, &out, &outLeft) !=
-            static_cast<std::size_t>(-1)) {
-            break;
+    QString text = QString::fromLatin1(bytes);
+    const auto& characters = characters80To9F();
+    for (QChar& character : text) {
+        char16_t& unit = character.unicode();
+        if (unit >= 0x80 && unit < 0xA0) {
+            unit = characters[unit - 0x80];
         }
-        if (errno != EILSEQ) {
-            throw std::system_error(errno, std::generic_category(), "iconv WINDOWS-1252");
-        }
-        // A byte Windows-1252 leaves undefined: the replacement character.
-        ++in;
-        --inLeft;
-        const char16_t replacement = QChar::ReplacementCharacter;
-        std::memcpy(out, &replacement, sizeof replacement);
-        out += sizeof replacement;
-        outLeft -= sizeof replacement;
     }
     return text;
 }

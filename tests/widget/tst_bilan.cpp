@@ -4,6 +4,7 @@
 // shows when there is nothing to chart.
 #include "bilan/BilanChart.h"
 #include "bilan/BilanView.h"
+#include "bilan/CurvePoints.h"
 #include "bilan/MarkTrend.h"
 #include "results/ResultsLogReader.h"
 
@@ -146,6 +147,50 @@ private slots:
         QCOMPARE(*trend[12], (4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12) / 9.0);
         QCOMPARE(*trend[20], 12.0);
         QVERIFY(!trend[21].has_value());
+    }
+
+    void curvesOfManySeriesKeepEachGroupsLowestAndHighestValue() {
+        QCOMPARE(bilan::groupSizeFor(1000), 1);
+        QCOMPARE(bilan::groupSizeFor(1001), 2);
+        QCOMPARE(bilan::groupSizeFor(100'000), 100);
+        // Groups of four: highest before lowest, one value alone, none (a
+        // break in the curve), a single series left over.
+        const std::vector<std::optional<double>> values = {5,
+                                                           9,
+                                                           std::nullopt,
+                                                           1,
+                                                           std::nullopt,
+                                                           7,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           3};
+        const auto runs = bilan::curveRuns(values, 4);
+        QCOMPARE(runs.size(), 2u);
+        comparePoints(runs[0], {{2, 9}, {4, 1}, {6, 7}});
+        comparePoints(runs[1], {{13, 3}});
+        // One series a group: every value, broken at each missing one.
+        const auto single = bilan::curveRuns(values, 1);
+        QCOMPARE(single.size(), 4u);
+        comparePoints(single[0], {{1, 5}, {2, 9}});
+    }
+
+    void aLargeLogIsDrawnFromGroupsAndSaysSo() {
+        results::ResultsLog log;
+        for (int i = 0; i < 2500; ++i) {
+            log.series.push_back(seriesWithMark(i % 2 == 0 ? 4.0 : 16.0));
+        }
+        bilan::BilanView view(log);
+        const auto lines = seriesNamed(view.chart(), bilan::MarkSeriesName);
+        QCOMPARE(lines.size(), 1);
+        // 834 groups of three series, each giving its 4 and its 16.
+        QCOMPARE(pointsOf(lines[0]).size(), 2 * 834 - 1);
+        QVERIFY(view.statusLineText().startsWith(QStringLiteral(
+            "2500 séries lues, 0 ligne ignorée ; trop de séries pour un point chacune : chaque "
+            "groupe de 3 séries")));
     }
 
     void statusLineCountsSeriesAndSkippedLines() {
