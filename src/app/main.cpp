@@ -29,6 +29,7 @@ int main(int argc, char* argv[]) {
     // The toolkit must exist for the sound module's message box to show; no
     // window exists until the sound output has been opened.
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(GAMMES_APP_ID));
     installFontSubstitutes();
 
     Umidi::initialization();

@@ -1,5 +1,5 @@
-// The pictures of the window: the four bitmap buttons' glyphs and the program
-// icon, drawn in code at their design sizes and colour depths.
+// The pictures of the window, as the build drew them: the four bitmap buttons'
+// glyphs and the program icon, loaded from the program's resources.
 #pragma once
 
 #include <QImage>

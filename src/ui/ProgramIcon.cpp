@@ -1,6 +1,6 @@
 // The program icon: nine organ pipes rising to the middle, standing on a
 // keyboard under a red rail, in 256 colours with transparent corners.
-#include "ui/Glyphs.h"
+#include "ui/GlyphDrawing.h"
 
 #include "ui/PaletteImage.h"
 
@@ -60,7 +60,7 @@ void drawKeyboard(QPainter& painter) {
 
 } // namespace
 
-QImage programIcon() {
+QImage drawProgramIcon() {
     QImage picture(Size, Size, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     {

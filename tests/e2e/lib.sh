@@ -91,9 +91,10 @@ e2e_pixel() {
     sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'a-f' 'A-F'
 }
 
-# Starts a private session D-Bus and the accessibility bus on it, so that the
-# program publishes its accessibility tree over AT-SPI.
-e2e_start_accessibility() {
+# Starts a private session D-Bus, as a desktop session has, and exports
+# DBUS_SESSION_BUS_ADDRESS (without one, the toolkit launches a bus of its own
+# at every start).
+e2e_start_session_bus() {
   dbus-daemon --session --nofork --print-address=3 3>"$E2E_TMP/session-bus" 2>/dev/null &
   E2E_PIDS+=($!)
   for _ in $(seq 100); do
@@ -101,7 +102,13 @@ e2e_start_accessibility() {
     sleep 0.05
   done
   [ -s "$E2E_TMP/session-bus" ] || e2e_fail "the session bus did not start"
-  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/session-bus")
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/session-bus")
+}
+
+# Starts a private session D-Bus and the accessibility bus on it, so that the
+# program publishes its accessibility tree over AT-SPI.
+e2e_start_accessibility() {
+  e2e_start_session_bus
   # The accessibility bus keeps its socket under the runtime directory.
   XDG_RUNTIME_DIR="$E2E_TMP/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"

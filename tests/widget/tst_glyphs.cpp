@@ -1,6 +1,8 @@
-// The pictures of the window: sizes, colour depths, transparent colours and
-// image counts of the button glyphs and the program icon, and the colours that
-// make each one the picture it stands for.
+// The pictures of the window as the program loads them: sizes, colour depths,
+// transparent colours and image counts of the button glyphs and the program
+// icon, the colours that make each one the picture it stands for, and that
+// each is exactly what the drawing code makes.
+#include "ui/GlyphDrawing.h"
 #include "ui/Glyphs.h"
 
 #include <QTest>
@@ -32,6 +34,28 @@ class GlyphsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The build drew the pictures; what the program loads is that drawing,
+    // pixel for pixel and palette entry for palette entry.
+    void theLoadedPicturesAreWhatTheDrawingCodeMakes() {
+        const struct {
+            const char* name;
+            QImage loaded;
+            QImage drawn;
+        } pictures[] = {
+            {"question mark", questionMarkGlyph(), drawQuestionMarkGlyph()},
+            {"STOP", stopGlyph(), drawStopGlyph()},
+            {"loudspeaker", loudspeakerGlyph(), drawLoudspeakerGlyph()},
+            {"cross", exitCrossGlyph(), drawExitCrossGlyph()},
+            {"icon", programIcon(), drawProgramIcon()},
+        };
+        for (const auto& picture : pictures) {
+            QVERIFY2(!picture.loaded.isNull(), picture.name);
+            QVERIFY2(picture.loaded.format() == picture.drawn.format(), picture.name);
+            QVERIFY2(picture.loaded.colorTable() == picture.drawn.colorTable(), picture.name);
+            QVERIFY2(picture.loaded == picture.drawn, picture.name);
+        }
+    }
+
     void sizesDepthsAndTransparentColours() {
         const struct {
             const char* name;

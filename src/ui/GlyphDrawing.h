@@ -1,0 +1,27 @@
+// The code that draws the window's pictures (the four bitmap buttons' glyphs
+// and the program icon) at their design sizes and colour depths. The build runs
+// it once to write the pictures that the program loads (see Glyphs.h).
+#pragma once
+
+#include <QImage>
+
+// 64 x 64, true colour: a glossy question mark on a light green field. Its
+// blue top and left edge lines are the transparent colour.
+QImage drawQuestionMarkGlyph();
+
+// 64 x 61, 256 colours: a red-orange STOP disc on a pale yellow field. Its
+// dark red top and left edge lines are the transparent colour.
+QImage drawStopGlyph();
+
+// 64 x 64, 256 colours: a loudspeaker on a raised grey panel. White is the
+// transparent colour, so the panel's highlights let the button face through.
+QImage drawLoudspeakerGlyph();
+
+// 36 x 18, 16 colours, two images side by side: a slanted red cross, then the
+// same cross as a white and grey outline for the greyed state. The olive
+// field is the transparent colour.
+QImage drawExitCrossGlyph();
+
+// 32 x 32, 256 colours, transparent corners: nine organ pipes on a keyboard
+// under a red rail.
+QImage drawProgramIcon();

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, checks it with lintian (no
+# errors) and its dependencies, unpacks it into a temporary root and starts
+# the unpacked program under Xvfb: --version answers and the window appears.
+. "$(dirname "$0")/../e2e/lib.sh"
+build=$1
+
+cpack -G DEB -B "$E2E_TMP/package" --config "$build/CPackConfig.cmake" >"$E2E_TMP/cpack.log" ||
+  e2e_fail "cpack: $(cat "$E2E_TMP/cpack.log")"
+deb=$(ls "$E2E_TMP"/package/gammes_*.deb)
+
+lintian --no-tag-display-limit "$deb" >"$E2E_TMP/lintian.log" 2>&1 || true
+if grep -q '^E:' "$E2E_TMP/lintian.log"; then
+  e2e_fail "lintian errors: $(grep '^E:' "$E2E_TMP/lintian.log")"
+fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in fluid-soundfont-gm fonts-comic-neue fonts-liberation libfluidsynth3 libqt6widgets6; do
+  grep -q "$needed" <<<"$depends" || e2e_fail "the package does not depend on $needed: $depends"
+done
+
+root=$E2E_TMP/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/gammes
+[ -x "$program" ] || e2e_fail "the package has no usr/bin/gammes"
+
+e2e_start_display
+e2e_use_temporary_home
+version=$("$program" --version) || e2e_fail "--version failed"
+[ "$version" = "gammes $(dpkg-deb -f "$deb" Version)" ] || e2e_fail "--version printed $version"
+e2e_start_program "$program"
+e2e_wait_window >/dev/null
+echo "package test passed"
