@@ -20,14 +20,24 @@ const QCommandLineOption
     versionOption({QStringLiteral("v"), QStringLiteral("version")},
                   QStringLiteral("Affiche la version du programme et quitte."));
 
-const QList<QCommandLineOption> options{helpOption, versionOption};
+const QCommandLineOption
+    bilanOption(QStringLiteral("bilan"),
+                QStringLiteral("Montre le bilan : vos notes série après série, en graphique."));
+const QCommandLineOption
+    pngOption(QStringLiteral("png"),
+              QStringLiteral("Avec --bilan : enregistre le graphique dans l'image PNG FICHIER "
+                             "(1200 × 600) sans ouvrir de fenêtre."),
+              QStringLiteral("FICHIER"));
+
+const QList<QCommandLineOption> options{helpOption, versionOption, bilanOption, pngOption};
 
 // "-h, --help" for the help's option column.
 QString optionNamesText(const QCommandLineOption& option) {
     QStringList names;
     for (const QString& name : option.names())
         names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-    return names.join(QStringLiteral(", "));
+    const QString text = names.join(QStringLiteral(", "));
+    return option.valueName().isEmpty() ? text : text + u' ' + option.valueName();
 }
 
 QString helpText() {
@@ -63,11 +73,18 @@ QString firstUnknownArgument(const QStringList& arguments, const QStringList& un
     return unknownNames.value(0);
 }
 
+// A command line that ends the program at once with status.
+CommandLine endingWith(int status) {
+    CommandLine commandLine;
+    commandLine.exitStatus = status;
+    return commandLine;
+}
+
 CommandLine wrongCommandLine(QTextStream& err, const QString& problem) {
     err << programName << " : " << problem << '\n'
         << QStringLiteral("Pour l'aide : %1 --help\n").arg(programName);
     err.flush();
-    return {wrongCommandLineStatus};
+    return endingWith(wrongCommandLineStatus);
 }
 
 } // namespace
@@ -91,14 +108,20 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
     if (parser.isSet(helpOption)) {
         out << helpText();
         out.flush();
-        return {0};
+        return endingWith(0);
     }
     if (parser.isSet(versionOption)) {
         out << programName << ' ' << programVersion << '\n';
         out.flush();
-        return {0};
+        return endingWith(0);
     }
-    return {};
+    if (parser.isSet(pngOption) && !parser.isSet(bilanOption))
+        return wrongCommandLine(err, QStringLiteral("l'option --png ne va qu'avec --bilan"));
+    CommandLine commandLine;
+    commandLine.bilan = parser.isSet(bilanOption);
+    if (parser.isSet(pngOption))
+        commandLine.pngPath = parser.value(pngOption);
+    return commandLine;
 }
 
 CommandLine readCommandLine(int argc, char* argv[]) {

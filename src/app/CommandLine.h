@@ -1,7 +1,9 @@
-// The program's command line: --help and --version with French texts; an
-// argument it does not know ends the program with status 2 before any window.
+// The program's command line: --help and --version with French texts, --bilan
+// (the progress chart) and --png FILE (that chart as an image); an argument it
+// does not know ends the program with status 2 before any window.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <optional>
@@ -18,6 +20,10 @@ struct CommandLine {
     // Set when the program must end at once with this status (after printing
     // the help, the version, or what was wrong with the arguments).
     std::optional<int> exitStatus;
+    // --bilan: show the progress chart instead of the quiz.
+    bool bilan = false;
+    // --png FILE (with --bilan only): write the chart to FILE, show nothing.
+    std::optional<QString> pngPath;
 };
 
 // Reads the arguments (the program's name first, as QCoreApplication::arguments

@@ -1,4 +1,5 @@
 // Entry point: the start-up and shut-down order of the program.
+#include "app/BilanLoader.h"
 #include "app/CommandLine.h"
 #include "midi/Umidi.h"
 #include "platform/Toolkit.h"
@@ -13,6 +14,15 @@ int main(int argc, char* argv[]) {
     const app::CommandLine commandLine = app::readCommandLine(argc, argv);
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
+
+    if (commandLine.bilan) {
+        // The chart window follows the desktop's usual style and scaling; its
+        // image is drawn without any display.
+        if (commandLine.pngPath)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return app::startBilan(commandLine.pngPath);
+    }
 
     platform::prepareToolkit();
 

@@ -3,32 +3,32 @@
 #include "platform/RegionalSettings.h"
 #include "quiz/NumberText.h"
 #include "quiz/QuizState.h"
+#include "results/ResultsLineFields.h"
 
 namespace results {
 namespace {
-
-// How many scales each level asks about; other values name no level.
-QString levelText(std::int32_t level) {
-    switch (level) {
-    case 1:
-        return QStringLiteral(", 4 gammes");
-    case 2:
-        return QStringLiteral(", 6 gammes");
-    case 3:
-        return QStringLiteral(", 10 gammes");
-    case 4:
-        return QStringLiteral(", 12 gammes");
-    case 5:
-        return QStringLiteral(", 16 gammes");
-    default:
-        return QString();
-    }
-}
 
 constexpr int AverageLength = 4;
 constexpr int MarkLength = 5;
 
 } // namespace
+
+QStringView levelText(std::int32_t level) {
+    switch (level) {
+    case 1:
+        return u", 4 gammes";
+    case 2:
+        return u", 6 gammes";
+    case 3:
+        return u", 10 gammes";
+    case 4:
+        return u", 12 gammes";
+    case 5:
+        return u", 16 gammes";
+    default:
+        return {};
+    }
+}
 
 QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {
     QString line = platform::shortDateText(moment);
@@ -36,19 +36,25 @@ QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {
     if (moment.time() != QTime(0, 0)) {
         line += QLatin1Char(' ') + platform::longTimeText(moment);
     }
-    line += QStringLiteral(" Reconnaissance auditive de Gammes ");
+    line += SeriesTitle;
     line += levelText(series.level);
-    line += QStringLiteral(", Questions: ") + QString::number(series.questionCount);
-    line += QStringLiteral(", Justes: ") + QString::number(series.correctCount);
-    line += QStringLiteral(", Fausses: ") + QString::number(series.wrongCount);
-    line += QStringLiteral(", Abandons: ") + QString::number(series.abandonCount);
+    line += QuestionsLabel;
+    line += QString::number(series.questionCount);
+    line += CorrectLabel;
+    line += QString::number(series.correctCount);
+    line += WrongLabel;
+    line += QString::number(series.wrongCount);
+    line += AbandonLabel;
+    line += QString::number(series.abandonCount);
     const long double average = series.totalThinkTime / series.questionCount;
-    line += QStringLiteral(", Rapidité: ") + quiz::cutNumberText(average, AverageLength) +
-            QStringLiteral(" sec.");
+    line += SpeedLabel;
+    line += quiz::cutNumberText(average, AverageLength);
+    line += SpeedUnit;
     if (series.grade == quiz::NoMark) {
-        line += QStringLiteral(", Pas de notation");
+        line += NoMarkText;
     } else {
-        line += QStringLiteral(", Note: ") + quiz::cutNumberText(series.grade, MarkLength);
+        line += MarkLabel;
+        line += quiz::cutNumberText(series.grade, MarkLength);
     }
     return line;
 }

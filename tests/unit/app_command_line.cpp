@@ -45,6 +45,30 @@ TEST(CommandLine, HelpIsFrenchAndListsEveryOption) {
     }
 }
 
+TEST(CommandLine, BilanAndItsImageAreAskedFor) {
+    const Outcome window = read({QStringLiteral("--bilan")});
+    EXPECT_FALSE(window.commandLine.exitStatus.has_value());
+    EXPECT_TRUE(window.commandLine.bilan);
+    EXPECT_FALSE(window.commandLine.pngPath.has_value());
+    for (const QStringList& arguments : {QStringList{"--bilan", "--png", "/tmp/bilan é.png"},
+                                         QStringList{"--png=/tmp/bilan é.png", "--bilan"}}) {
+        const Outcome image = read(arguments);
+        EXPECT_FALSE(image.commandLine.exitStatus.has_value());
+        EXPECT_TRUE(image.commandLine.bilan);
+        EXPECT_EQ(image.commandLine.pngPath, QStringLiteral("/tmp/bilan é.png"));
+    }
+    const Outcome quiz = read({});
+    EXPECT_FALSE(quiz.commandLine.bilan);
+}
+
+TEST(CommandLine, HelpListsTheBilanOptions) {
+    const Outcome outcome = read({QStringLiteral("--help")});
+    EXPECT_TRUE(outcome.out.contains(QStringLiteral("  --bilan        Montre le bilan")))
+        << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains(QStringLiteral("  --png FICHIER  Avec --bilan : enregistre")))
+        << outcome.out.toStdString();
+}
+
 TEST(CommandLine, VersionPrintsNameAndVersion) {
     for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
         const Outcome outcome = read({option});
@@ -66,6 +90,8 @@ TEST(CommandLine, WrongArgumentsEndWithStatusTwoAndSayWhatWasWrong) {
         {{"--help", "--jouer=3"}, "gammes : option inconnue « --jouer=3 »\n"},
         {{"Résultats.txt"}, "gammes : argument inattendu « Résultats.txt »\n"},
         {{"--version=2"}, "gammes : arguments incorrects ("},
+        {{"--png", "bilan.png"}, "gammes : l'option --png ne va qu'avec --bilan\n"},
+        {{"--bilan", "--png"}, "gammes : arguments incorrects ("},
     };
     for (const auto& wrong : cases) {
         const Outcome outcome = read(wrong.arguments);

@@ -1,4 +1,5 @@
-// Text written into the results file: Windows-1252 bytes, "?" for what it lacks.
+// Text written into the results file: Windows-1252 bytes, "?" for what it lacks;
+// and read back from it, U+FFFD for the bytes Windows-1252 leaves undefined.
 #include "platform/Windows1252.h"
 
 #include <gtest/gtest.h>
@@ -34,5 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"a😀b", QByteArray("a?b")},
                     EncodingCase{"x\u0081y\u008Dz", QByteArray("x?y?z")},
                     EncodingCase{"2026年3月7日", QByteArray("2026?3?7?")}));
+
+TEST(Windows1252Decoding, GivesEachByteItsCharacter) {
+    EXPECT_EQ(platform::decodeWindows1252(QByteArray()), QString());
+    EXPECT_EQ(platform::decodeWindows1252(QByteArray("Rapidit\xE9: 8,16 sec.\r\n")),
+              QStringLiteral("Rapidité: 8,16 sec.\r\n"));
+    EXPECT_EQ(platform::decodeWindows1252(QByteArray("\x80\x9C\x9F\x97\xFF")),
+              QStringLiteral("€œŸ—ÿ"));
+    // The five undefined bytes, between and at the ends of defined ones.
+    EXPECT_EQ(platform::decodeWindows1252(QByteArray("\x81x\x8Dy\x8F\x90z\x9D")),
+              QStringLiteral("\uFFFDx\uFFFDy\uFFFD\uFFFDz\uFFFD"));
+}
 
 } // namespace

@@ -1,0 +1,190 @@
+#include "results/ResultsLogReader.h"
+
+#include "platform/TextFile.h"
+#include "platform/Windows1252.h"
+#include "results/ResultsLineFields.h"
+
+#include <QFile>
+#include <array>
+#include <limits>
+
+namespace results {
+namespace {
+
+// Reads the fields of a series line from left to right; every read fails
+// (returns false or nothing) when the text does not follow.
+class FieldCursor {
+public:
+    explicit FieldCursor(QStringView text) : rest_(text) {}
+
+    bool atEnd() const { return rest_.isEmpty(); }
+
+    bool skip(QStringView expected) {
+        if (!rest_.startsWith(expected)) {
+            return false;
+        }
+        rest_ = rest_.mid(expected.size());
+        return true;
+    }
+
+    // A counter: decimal digits that fit a 32-bit signed integer.
+    std::optional<std::int32_t> counter() {
+        std::int64_t value = 0;
+        qsizetype length = 0;
+        while (length < rest_.size() && isDigit(rest_[length])) {
+            value = value * 10 + digit(rest_[length]);
+            if (value > std::numeric_limits<std::int32_t>::max()) {
+                return std::nullopt;
+            }
+            ++length;
+        }
+        if (length == 0) {
+            return std::nullopt;
+        }
+        rest_ = rest_.mid(length);
+        return static_cast<std::int32_t>(value);
+    }
+
+    // A cut general number text: an optional minus, digits, and optionally a
+    // point or a comma followed by more digits (none when the cut fell right
+    // after the separator, as in "333,").
+    std::optional<double> cutNumber() {
+        qsizetype at = 0;
+        const bool negative = at < rest_.size() && rest_[at] == u'-';
+        if (negative) {
+            ++at;
+        }
+        std::int64_t digits = 0;
+        int digitCount = 0;
+        int fractionDigits = 0;
+        bool separatorSeen = false;
+        for (; at < rest_.size(); ++at) {
+            const QChar c = rest_[at];
+            if (isDigit(c)) {
+                if (digitCount == MaxDigits) {
+                    return std::nullopt;
+                }
+                digits = digits * 10 + digit(c);
+                ++digitCount;
+                fractionDigits += separatorSeen ? 1 : 0;
+            } else if ((c == u',' || c == u'.') && !separatorSeen && digitCount > 0) {
+                separatorSeen = true;
+            } else {
+                break;
+            }
+        }
+        if (digitCount == 0) {
+            return std::nullopt;
+        }
+        rest_ = rest_.mid(at);
+        // Both operands are exact, so the quotient is the nearest double to
+        // the decimal text.
+        const double value = static_cast<double>(digits) / PowersOfTen[fractionDigits];
+        return negative ? -value : value;
+    }
+
+private:
+    static constexpr int MaxDigits = 15;
+    static constexpr std::array<double, MaxDigits + 1> PowersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+    static bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    static int digit(QChar c) { return c.unicode() - u'0'; }
+
+    QStringView rest_;
+};
+
+std::int32_t readLevel(FieldCursor& cursor) {
+    for (std::int32_t level = LowestLevel; level <= HighestLevel; ++level) {
+        if (cursor.skip(levelText(level))) {
+            return level;
+        }
+    }
+    return 0;
+}
+
+std::optional<std::int32_t> labelledCounter(FieldCursor& cursor, QStringView label) {
+    return cursor.skip(label) ? cursor.counter() : std::nullopt;
+}
+
+} // namespace
+
+std::optional<SeriesRecord> parseSeriesLine(QStringView line) {
+    // The date and time may hold anything, so the fixed part is found by its title.
+    const qsizetype titleAt = line.lastIndexOf(SeriesTitle);
+    if (titleAt < 0) {
+        return std::nullopt;
+    }
+    FieldCursor cursor(line.mid(titleAt + SeriesTitle.size()));
+    SeriesRecord record{};
+    record.dateTime = line.left(titleAt).toString();
+    record.level = readLevel(cursor);
+    const auto questions = labelledCounter(cursor, QuestionsLabel);
+    const auto correct = labelledCounter(cursor, CorrectLabel);
+    const auto wrong = labelledCounter(cursor, WrongLabel);
+    const auto abandons = labelledCounter(cursor, AbandonLabel);
+    if (!abandons || !wrong || !correct || !questions || !cursor.skip(SpeedLabel)) {
+        return std::nullopt;
+    }
+    const auto average = cursor.cutNumber();
+    if (!average || !cursor.skip(SpeedUnit)) {
+        return std::nullopt;
+    }
+    record.questionCount = *questions;
+    record.correctCount = *correct;
+    record.wrongCount = *wrong;
+    record.abandonCount = *abandons;
+    record.averageThinkTime = *average;
+    if (cursor.skip(MarkLabel)) {
+        record.mark = cursor.cutNumber();
+        if (!record.mark || *record.mark < 0 || *record.mark > 20) {
+            return std::nullopt;
+        }
+    } else if (!cursor.skip(NoMarkText)) {
+        return std::nullopt;
+    }
+    if (!cursor.atEnd()) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+ResultsLog parseResultsLog(const QByteArray& fileBytes) {
+    const QString text = platform::decodeWindows1252(fileBytes);
+    ResultsLog log;
+    const auto take = [&log](QStringView line) {
+        if (auto record = parseSeriesLine(line)) {
+            log.series.push_back(std::move(*record));
+        } else {
+            ++log.skippedLineCount;
+        }
+    };
+    qsizetype lineStart = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c != u'\r' && c != u'\n') {
+            continue;
+        }
+        take(QStringView(text).mid(lineStart, at - lineStart));
+        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
+            ++at;
+        }
+        lineStart = at + 1;
+    }
+    // A last line without a line end.
+    if (lineStart < text.size()) {
+        take(QStringView(text).mid(lineStart));
+    }
+    return log;
+}
+
+ResultsLog readResultsLog(const QString& path) {
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        throw platform::FileError(QStringLiteral("Ne peut lire le fichier %1").arg(path));
+    }
+    return parseResultsLog(bytes);
+}
+
+} // namespace results

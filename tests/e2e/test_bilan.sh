@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The progress chart: --bilan --png writes a 1200 x 600 image of a fixture
+# results file with no display at all, and fails with status 1 and a message
+# when the file cannot be read or the image cannot be written; --bilan opens
+# its window under a display; the quiz's own window never maps the chart
+# library.
+. "$(dirname "$0")/lib.sh"
+program=$1
+fixture="$(dirname "$0")/fixtures/Résultats.txt"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+e2e_use_temporary_home
+
+# Runs the program with no display; sets status and err.
+run_without_display() {
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || status=$?
+  err=$(cat "$E2E_TMP/err")
+}
+
+# No results file yet: nothing to read.
+run_without_display --bilan --png "$E2E_TMP/none.png"
+[ "$status" = 1 ] || e2e_fail "a missing results file gave status $status"
+echo "$err" | grep -q "^Ne peut lire le fichier $HOME/Varendal/Résultats.txt$" ||
+  e2e_fail "a missing results file said: $err"
+[ ! -e "$E2E_TMP/none.png" ] || e2e_fail "an image was written without a results file"
+
+mkdir -p "$HOME/Varendal"
+cp "$fixture" "$HOME/Varendal/Résultats.txt"
+image="$E2E_TMP/bilan.png"
+run_without_display --bilan --png "$image"
+[ "$status" = 0 ] || e2e_fail "--bilan --png ended with status $status: $err"
+[ "$(identify -format '%m %wx%h' "$image")" = "PNG 1200x600" ] ||
+  e2e_fail "the image is $(identify -format '%m %wx%h' "$image")"
+# A chart has lines, points in the level colours and text: many colours, and
+# dark pixels (text, axes) as well as light ones (background).
+colours=$(identify -format '%k' "$image")
+[ "$colours" -ge 50 ] || e2e_fail "the image holds only $colours colours"
+dark=$(convert "$image" -colorspace Gray -threshold 50% -format '%[fx:1-mean]' info:)
+awk -v d="$dark" 'BEGIN { exit !(d > 0.002 && d < 0.5) }' || e2e_fail "dark share of the image: $dark"
+# The level-1 blue and the level-2 green of the points are there.
+for colour in '#1F77B4' '#2CA02C'; do
+  convert "$image" -fill white +opaque "$colour" -fill black -opaque "$colour" \
+    -format '%[fx:mean<1]' info: | grep -qx 1 || e2e_fail "no point of colour $colour"
+done
+
+run_without_display --bilan --png "$E2E_TMP/no-such-directory/bilan.png"
+[ "$status" = 1 ] || e2e_fail "an unwritable image gave status $status"
+echo "$err" | grep -q "^Ne peut écrire l'image $E2E_TMP/no-such-directory/bilan.png$" ||
+  e2e_fail "an unwritable image said: $err"
+
+run_without_display --png "$image"
+[ "$status" = 2 ] || e2e_fail "--png without --bilan gave status $status"
+
+e2e_start_display
+"$program" --bilan >"$E2E_TMP/bilan.log" 2>&1 &
+bilan_pid=$!
+E2E_PIDS+=("$bilan_pid")
+for _ in $(seq 200); do
+  xdotool search --onlyvisible --name '^Bilan — Reconnaissance auditive de gammes$' >/dev/null 2>&1 && break
+  sleep 0.05
+done
+xdotool search --onlyvisible --name '^Bilan — Reconnaissance auditive de gammes$' >/dev/null ||
+  e2e_fail "the chart window did not appear: $(cat "$E2E_TMP/bilan.log")"
+grep -q libQt6Charts "/proc/$bilan_pid/maps" || e2e_fail "the chart window maps no chart library"
+
+e2e_start_program "$program"
+e2e_wait_window >/dev/null
+if grep -q -e libQt6Charts -e gammes_bilan "/proc/$E2E_APP_PID/maps"; then
+  e2e_fail "the main window mapped the chart library"
+fi
+echo "bilan test passed"
