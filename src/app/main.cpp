@@ -1,4 +1,5 @@
 // Entry point: the start-up and shut-down order of the program.
+#include "app/TerminationRequests.h"
 #include "midi/Umidi.h"
 #include "platform/Toolkit.h"
 #include "ui/Fonts.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     {
         TForm1 form;
+        installTerminationRequests(form);
         form.show();
         exitCode = application.exec();
         Umidi::finalization();

@@ -66,4 +66,10 @@ QByteArray encodeWindows1252(const QString& text) {
     return encoded;
 }
 
+bool holdsInWindows1252(const QString& text) {
+    // Without its own question marks, any left in the encoding stand for
+    // characters that Windows-1252 lacks.
+    return !encodeWindows1252(QString(text).remove(QLatin1Char('?'))).contains('?');
+}
+
 } // namespace platform
