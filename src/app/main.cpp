@@ -1,6 +1,7 @@
 // Entry point: the start-up and shut-down order of the program.
 #include "app/BilanLoader.h"
 #include "app/CommandLine.h"
+#include "app/TerminationRequests.h"
 #include "midi/Umidi.h"
 #include "platform/Toolkit.h"
 #include "ui/Fonts.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     {
         TForm1 form;
+        installTerminationRequests(form);
         form.show();
         exitCode = application.exec();
         Umidi::finalization();

@@ -28,6 +28,11 @@ void setClock(Clock* replacement);
 
 QDateTime Now();
 int utcMillisecondsOfDay();
+// The monotonic reading, in seconds, at the start of the wall clock's current
+// second. Two such readings differ by the whole seconds the wall clock moved
+// on between them, as long as nobody changed it; a change of the wall clock
+// (daylight saving, a clock set by hand or by the network) does not count.
+long double steadySecondStamp();
 // Suspends the caller for at least ms milliseconds. On the user-interface
 // thread the window keeps repainting and answering the window manager, while
 // clicks and keys stay queued until the wait is over.

@@ -2,11 +2,13 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 namespace {
 
 MessageBoxHandler installed;
+QuestionBoxHandler installedQuestion;
 
 } // namespace
 
@@ -20,6 +22,25 @@ void ShowMessage(const QString& text) {
     box.exec();
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { installed = std::move(handler); }
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    installed = std::move(handler);
+}
+
+bool AskYesNo(const QString& question) {
+    if (installedQuestion) {
+        return installedQuestion(question);
+    }
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question);
+    QPushButton* yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void setQuestionBoxHandler(QuestionBoxHandler handler) {
+    installedQuestion = std::move(handler);
+}
 
 } // namespace platform

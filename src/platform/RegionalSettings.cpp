@@ -1,43 +1,40 @@
 #include "platform/RegionalSettings.h"
 
 #include <QStringDecoder>
+#include <QStringList>
+#include <algorithm>
 #include <clocale>
 #include <ctime>
 #include <langinfo.h>
 #include <locale.h>
+#include <map>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// The locale the environment asks for, category by category; "C" when the
-// environment names a locale that is not installed.
-locale_t userLocale() {
-    static const locale_t loc = [] {
-        locale_t found = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
-        return found != static_cast<locale_t>(nullptr)
-                   ? found
-                   : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    }();
-    return loc;
+// The locale of that name, category by category ("" is the environment's);
+// "C" when it is not installed. Each is made once and kept.
+locale_t localeNamed(const QByteArray& name) {
+    static std::map<QByteArray, locale_t> made;
+    const auto known = made.find(name);
+    if (known != made.end()) {
+        return known->second;
+    }
+    locale_t found = newlocale(LC_ALL_MASK, name.constData(), static_cast<locale_t>(nullptr));
+    if (found == static_cast<locale_t>(nullptr)) {
+        found = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    }
+    made.emplace(name, found);
+    return found;
 }
 
-QString localeText(const char* bytes) {
-    QStringDecoder decoder(nl_langinfo_l(CODESET, userLocale()));
+QString localeText(const char* bytes, locale_t loc) {
+    QStringDecoder decoder(nl_langinfo_l(CODESET, loc));
     if (!decoder.isValid()) {
         return QString::fromUtf8(bytes);
     }
     return decoder.decode(QByteArray(bytes));
-}
-
-RegionalSettings readUserSettings() {
-    const locale_t loc = userLocale();
-    RegionalSettings settings{localeText(nl_langinfo_l(RADIXCHAR, loc)),
-                              localeText(nl_langinfo_l(D_FMT, loc)),
-                              localeText(nl_langinfo_l(T_FMT, loc))};
-    if (settings.decimalSeparator.isEmpty()) {
-        settings.decimalSeparator = QStringLiteral(".");
-    }
-    return settings;
 }
 
 const RegionalSettings* installed = nullptr;
@@ -57,19 +54,76 @@ QString formatMoment(const QString& format, const QDateTime& moment) {
     fields.tm_isdst = -1;
     char buffer[256];
     const QByteArray pattern = format.toUtf8();
-    const std::size_t length =
-        strftime_l(buffer, sizeof buffer, pattern.constData(), &fields, userLocale());
-    return localeText(QByteArray(buffer, static_cast<int>(length)).constData());
+    const locale_t loc = localeNamed(regionalSettings().localeName);
+    const std::size_t length = strftime_l(buffer, sizeof buffer, pattern.constData(), &fields, loc);
+    return localeText(QByteArray(buffer, static_cast<int>(length)).constData(), loc);
+}
+
+enum class DateField { Day, Month, Year };
+
+// The fields of a strftime date format in the order it writes them; a
+// conversion that writes several (%D, %F) counts as those.
+std::vector<DateField> dateFieldOrder(const QString& format) {
+    const QString modifiersAndFlags = QStringLiteral("EO_-0^#");
+    std::vector<DateField> order;
+    for (qsizetype i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != QLatin1Char('%')) {
+            continue;
+        }
+        ++i;
+        while (i + 1 < format.size() && modifiersAndFlags.contains(format[i])) {
+            ++i;
+        }
+        switch (format[i].toLatin1()) {
+        case 'd':
+        case 'e':
+            order.push_back(DateField::Day);
+            break;
+        case 'm':
+        case 'b':
+        case 'B':
+        case 'h':
+            order.push_back(DateField::Month);
+            break;
+        case 'y':
+        case 'Y':
+        case 'G':
+            order.push_back(DateField::Year);
+            break;
+        case 'D':
+            order.insert(order.end(), {DateField::Month, DateField::Day, DateField::Year});
+            break;
+        case 'F':
+            order.insert(order.end(), {DateField::Year, DateField::Month, DateField::Day});
+            break;
+        default:
+            break;
+        }
+    }
+    return order;
 }
 
 } // namespace
 
+RegionalSettings regionalSettingsOfLocale(const QByteArray& name) {
+    const locale_t loc = localeNamed(name);
+    RegionalSettings settings{localeText(nl_langinfo_l(RADIXCHAR, loc), loc),
+                              localeText(nl_langinfo_l(D_FMT, loc), loc),
+                              localeText(nl_langinfo_l(T_FMT, loc), loc), name};
+    if (settings.decimalSeparator.isEmpty()) {
+        settings.decimalSeparator = QStringLiteral(".");
+    }
+    return settings;
+}
+
 const RegionalSettings& regionalSettings() {
-    static const RegionalSettings user = readUserSettings();
+    static const RegionalSettings user = regionalSettingsOfLocale(QByteArray());
     return installed != nullptr ? *installed : user;
 }
 
-void setRegionalSettings(const RegionalSettings* replacement) { installed = replacement; }
+void setRegionalSettings(const RegionalSettings* replacement) {
+    installed = replacement;
+}
 
 QString shortDateText(const QDateTime& moment) {
     return formatMoment(regionalSettings().shortDateFormat, moment);
@@ -77,6 +131,33 @@ QString shortDateText(const QDateTime& moment) {
 
 QString longTimeText(const QDateTime& moment) {
     return formatMoment(regionalSettings().longTimeFormat, moment);
+}
+
+QString numericDateText(const QDateTime& moment) {
+    const QDate date = moment.date();
+    const std::vector<DateField> order = dateFieldOrder(regionalSettings().shortDateFormat);
+    const auto count = [&order](DateField field) {
+        return std::count(order.begin(), order.end(), field);
+    };
+    if (order.size() != 3 || count(DateField::Day) != 1 || count(DateField::Month) != 1 ||
+        count(DateField::Year) != 1) {
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    QStringList fields;
+    for (const DateField field : order) {
+        switch (field) {
+        case DateField::Day:
+            fields << date.toString(QStringLiteral("dd"));
+            break;
+        case DateField::Month:
+            fields << date.toString(QStringLiteral("MM"));
+            break;
+        case DateField::Year:
+            fields << date.toString(QStringLiteral("yyyy"));
+            break;
+        }
+    }
+    return fields.join(QLatin1Char('/'));
 }
 
 } // namespace platform

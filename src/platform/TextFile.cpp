@@ -2,8 +2,11 @@
 
 #include "platform/Windows1252.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -17,18 +20,7 @@ namespace {
 qint64 pendingSaveFailure = -1;
 
 constexpr qsizetype RoomForAddedLines = 4096;
-
-QString cannotCreate(const QString& path) {
-    return QStringLiteral("Ne peut créer le fichier %1").arg(path);
-}
-
-QString cannotOpen(const QString& path) {
-    return QStringLiteral("Ne peut ouvrir le fichier %1").arg(path);
-}
-
-QString writeFailed() {
-    return QStringLiteral("Erreur d'écriture dans le flux");
-}
+constexpr int MaxSymlinkDepth = 40;
 
 // Makes the rename that replaced a file in directory survive a power cut.
 void syncDirectory(const QString& directory) {
@@ -77,9 +69,31 @@ QByteArray withCrLfEnds(const QByteArray& text) {
     return ended;
 }
 
+// Where the save of path lands: the file at the end of its chain of symlinks
+// (the way the save itself resolves it), or path itself.
+QString symlinkTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < MaxSymlinkDepth && info.isSymLink(); ++depth) {
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
 } // namespace
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+FileError FileError::cannotCreate(const QString& path) {
+    return FileError(QStringLiteral("Ne peut créer le fichier %1").arg(path));
+}
+
+FileError FileError::cannotOpen(const QString& path) {
+    return FileError(QStringLiteral("Ne peut ouvrir le fichier %1").arg(path));
+}
+
+FileError FileError::writeFailed() {
+    return FileError(QStringLiteral("Erreur d'écriture dans le flux"));
+}
 
 bool DirectoryExists(const QString& path) {
     return QFileInfo(path).isDir();
@@ -94,28 +108,63 @@ bool FileExists(const QString& path) {
     return info.exists() && !info.isDir();
 }
 
+void RequireRegularFileOrMissing(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw FileError::cannotOpen(path);
+    }
+}
+
+void RemoveStaleSaveCopies(const QString& path, std::chrono::seconds olderThan) {
+    const QFileInfo target(symlinkTarget(path));
+    const QRegularExpression copyName(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-olderThan.count());
+    const QDir directory = target.absoluteDir();
+    const QStringList candidates =
+        directory.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QString& name : candidates) {
+        const QFileInfo copy(directory.filePath(name));
+        if (copyName.match(name).hasMatch() && copy.isFile() &&
+            copy.lastModified().toUTC() < before) {
+            QFile::remove(copy.filePath());
+        }
+    }
+}
+
 void TextLines::Add(const QString& text) {
     text_.append(encodeWindows1252(text));
     text_.append("\r\n", 2);
 }
 
 void TextLines::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw FileError(cannotOpen(path));
+    // Opened without blocking and checked on the open descriptor, so that a
+    // FIFO or device put in place after any earlier test is never waited on.
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw FileError::cannotOpen(path);
+    }
+    QFile file;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw FileError::cannotOpen(path);
     }
     const QByteArray content = file.readAll();
     // A failed read must not pass for a short file: saving it would drop lines.
     if (file.error() != QFileDevice::NoError) {
-        throw FileError(cannotOpen(path));
+        throw FileError::cannotOpen(path);
     }
     text_ = withCrLfEnds(content);
 }
 
 void TextLines::SaveToFile(const QString& path) const {
-    QSaveFile file(path);
+    const QString target = symlinkTarget(path);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw FileError(cannotCreate(path));
+        throw FileError::cannotCreate(path);
     }
     if (pendingSaveFailure >= 0) {
         const qint64 written = std::min<qint64>(pendingSaveFailure, text_.size());
@@ -123,15 +172,23 @@ void TextLines::SaveToFile(const QString& path) const {
         file.write(text_.constData(), written);
         file.cancelWriting();
         file.commit();
-        throw FileError(writeFailed());
+        throw FileError::writeFailed();
     }
     // The new file reaches the disk before it replaces the old one: commit()
     // renames it over the old file, or removes it on any failure.
-    if (file.write(text_) != text_.size() || !file.flush() || ::fsync(file.handle()) != 0 ||
-        !file.commit()) {
-        throw FileError(writeFailed());
+    if (file.write(text_) != text_.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        throw FileError::writeFailed();
     }
-    syncDirectory(QFileInfo(path).absolutePath());
+    // The rename replaces whatever holds the name by then: never a FIFO,
+    // device or directory that took the file's place since it was read.
+    struct stat status {};
+    if (::stat(QFile::encodeName(target).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw FileError::cannotOpen(path); // the new file goes with file's destruction
+    }
+    if (!file.commit()) {
+        throw FileError::writeFailed();
+    }
+    syncDirectory(QFileInfo(target).absolutePath());
 }
 
 void failNextSaveAfter(qint64 byteCount) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <stdexcept>
 
 namespace platform {
@@ -14,6 +15,12 @@ namespace platform {
 class FileError : public std::runtime_error {
 public:
     explicit FileError(const QString& message);
+
+    // "Ne peut créer le fichier <path>", "Ne peut ouvrir le fichier <path>"
+    // and "Erreur d'écriture dans le flux".
+    static FileError cannotCreate(const QString& path);
+    static FileError cannotOpen(const QString& path);
+    static FileError writeFailed();
 };
 
 // True only for an existing directory.
@@ -22,6 +29,14 @@ bool DirectoryExists(const QString& path);
 void CreateDir(const QString& path);
 // True only for an existing file; a directory of that name counts as missing.
 bool FileExists(const QString& path);
+// Throws FileError::cannotOpen when path leads, symlinks followed, to
+// something other than a regular file (a directory, FIFO, device or socket).
+// Nothing is opened, so nothing blocks.
+void RequireRegularFileOrMissing(const QString& path);
+// Removes the temporary copies that saves of path interrupted by a crash or a
+// kill left beside it (path, symlinks followed, then "." and six letters or
+// digits), when they were last written longer than olderThan ago.
+void RemoveStaleSaveCopies(const QString& path, std::chrono::seconds olderThan);
 
 // Lines of text held as the file's bytes: lines loaded from a file come back
 // byte for byte when saved (NUL and bytes undefined in Windows-1252 included);
@@ -31,9 +46,11 @@ public:
     // Appends text, encoded in Windows-1252.
     void Add(const QString& text);
     // Replaces the list with the lines of the file; CR, LF and CR LF end a line.
+    // Only a regular file is read: anything else fails without blocking.
     void LoadFromFile(const QString& path);
     // Writes every line followed by CR LF into a new file that then replaces
-    // path in one step, so that a failure leaves the old file whole.
+    // path in one step, so that a failure leaves the old file whole. When
+    // path is a symlink, the link stays and its target is replaced.
     void SaveToFile(const QString& path) const;
 
 private:

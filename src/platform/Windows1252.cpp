@@ -107,4 +107,10 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return text;
 }
 
+bool holdsInWindows1252(const QString& text) {
+    // Without its own question marks, any left in the encoding stand for
+    // characters that Windows-1252 lacks.
+    return !encodeWindows1252(QString(text).remove(QLatin1Char('?'))).contains('?');
+}
+
 } // namespace platform

@@ -23,7 +23,9 @@ void TForm1::Button25Click(QObject* /*Sender*/) {
 }
 
 void TForm1::saveEndingSeries() {
-    if (QuestionCount > 0) {
+    // A series saved before a logout that did not happen is saved again only
+    // once it has changed.
+    if (QuestionCount > 0 && savedBeforeLogout_ != results::currentSeries()) {
         Sauveresul();
     }
 }
@@ -92,7 +94,12 @@ void TForm1::Barmezro1Click(QObject* /*Sender*/) {
 }
 
 void TForm1::BitBtn5Click(QObject* /*Sender*/) {
-    saveEndingSeries();
-    closing_ = true;
-    close();
+    // Exit clicks queued during a playback find the window already closing.
+    if (closing_) {
+        return;
+    }
+    closing_ = saveBeforeClosing();
+    if (closing_) {
+        close();
+    }
 }

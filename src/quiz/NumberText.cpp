@@ -50,7 +50,11 @@ QString formatGeneral(long double value, const QString& decimalSeparator) {
 }
 
 QString cutNumberText(long double value, int n) {
-    return formatGeneral(value, platform::regionalSettings().decimalSeparator).left(n);
+    return cutNumberText(value, n, platform::regionalSettings().decimalSeparator);
+}
+
+QString cutNumberText(long double value, int n, const QString& decimalSeparator) {
+    return formatGeneral(value, decimalSeparator).left(n);
 }
 
 } // namespace quiz

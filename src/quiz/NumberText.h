@@ -13,5 +13,7 @@ QString formatGeneral(long double value, const QString& decimalSeparator);
 // The first n characters of the general text (never rounded), with the
 // user's decimal separator. Marks are shown with n = 5, averages with n = 4.
 QString cutNumberText(long double value, int n);
+// The same with the given decimal separator.
+QString cutNumberText(long double value, int n, const QString& decimalSeparator);
 
 } // namespace quiz

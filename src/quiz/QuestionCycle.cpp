@@ -60,8 +60,9 @@ void TForm1::Audition() {
 }
 
 void TForm1::maj() {
-    const QTime time = platform::Now().time();
-    NowSeconds = time.hour() * 3600 + time.minute() * 60 + time.second();
+    // A steady reading rather than the time of day, so that a think time
+    // stays right when the question spans midnight or a clock change.
+    NowSeconds = platform::steadySecondStamp();
 }
 
 void CheckAnswer(int type) {

@@ -15,6 +15,7 @@ extern int ScaleType;
 extern int Tonic;
 extern int NoteDuration;
 extern bool QuestionOpen;
+// The last clock reading of maj: a steady second stamp, in seconds.
 extern Real48 NowSeconds;
 
 // The series.
@@ -24,6 +25,7 @@ extern std::int32_t WrongCount;
 extern std::int32_t AbandonCount;
 extern Real48 Grade;
 extern Real48 TotalThinkTime;
+// When the current or last question was put and closed (steady second stamps).
 extern Real48 StartSeconds;
 extern Real48 EndSeconds;
 

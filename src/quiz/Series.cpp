@@ -18,6 +18,7 @@ const QString ThinkTimePrefix = QStringLiteral("Réflexion moy.: ");
 } // namespace
 
 void TForm1::init() {
+    savedBeforeLogout_.reset();
     QuestionCount = 0;
     CorrectCount = 0;
     WrongCount = 0;

@@ -1,11 +1,12 @@
 #include "quiz/ThinkTime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quiz {
 
-long double thinkTime(long double startSeconds, long double endSeconds) {
-    constexpr long double SecondsPerDay = 86400;
-    const long double time = endSeconds - startSeconds;
-    return time < 0 ? time + SecondsPerDay : time;
+long double thinkTime(long double startStamp, long double endStamp) {
+    return std::max(0.0L, std::round(endStamp - startStamp));
 }
 
 } // namespace quiz

@@ -1,10 +1,11 @@
-// The think time of one question from its two clock stamps (seconds of day).
+// The think time of one question from its two clock stamps.
 #pragma once
 
 namespace quiz {
 
-// end - start; a question left open across midnight ends on a smaller
-// stamp and counts modulo one day, so that a think time is never negative.
-long double thinkTime(long double startSeconds, long double endSeconds);
+// Whole seconds from start to end, two steady second stamps (see
+// platform::steadySecondStamp); the stamps are whole seconds apart but for
+// the moment between the two clock readings of each, which rounding removes.
+long double thinkTime(long double startStamp, long double endStamp);
 
 } // namespace quiz

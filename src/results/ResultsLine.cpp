@@ -1,6 +1,7 @@
 #include "results/ResultsLine.h"
 
 #include "platform/RegionalSettings.h"
+#include "platform/Windows1252.h"
 #include "quiz/NumberText.h"
 #include "quiz/QuizState.h"
 #include "results/ResultsLineFields.h"
@@ -10,6 +11,12 @@ namespace {
 
 constexpr int AverageLength = 4;
 constexpr int MarkLength = 5;
+
+// The regional text of a field when the file's character set holds it, else
+// the numeric text that it always holds.
+QString holdable(const QString& regional, const QString& numeric) {
+    return platform::holdsInWindows1252(regional) ? regional : numeric;
+}
 
 } // namespace
 
@@ -31,11 +38,14 @@ QStringView levelText(std::int32_t level) {
 }
 
 QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {
-    QString line = platform::shortDateText(moment);
+    QString line = holdable(platform::shortDateText(moment), platform::numericDateText(moment));
     // A moment of exactly midnight is written as its date alone.
     if (moment.time() != QTime(0, 0)) {
-        line += QLatin1Char(' ') + platform::longTimeText(moment);
+        line += QLatin1Char(' ') + holdable(platform::longTimeText(moment),
+                                            moment.time().toString(QStringLiteral("HH:mm:ss")));
     }
+    const QString separator =
+        holdable(platform::regionalSettings().decimalSeparator, QStringLiteral("."));
     line += SeriesTitle;
     line += levelText(series.level);
     line += QuestionsLabel;
@@ -48,13 +58,13 @@ QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {
     line += QString::number(series.abandonCount);
     const long double average = series.totalThinkTime / series.questionCount;
     line += SpeedLabel;
-    line += quiz::cutNumberText(average, AverageLength);
+    line += quiz::cutNumberText(average, AverageLength, separator);
     line += SpeedUnit;
     if (series.grade == quiz::NoMark) {
         line += NoMarkText;
     } else {
         line += MarkLabel;
-        line += quiz::cutNumberText(series.grade, MarkLength);
+        line += quiz::cutNumberText(series.grade, MarkLength, separator);
     }
     return line;
 }

@@ -5,11 +5,17 @@
 #include "results/ResultsLine.h"
 #include "ui/Unit1c.h"
 
+namespace results {
+
+SeriesFigures currentSeries() {
+    return {quiz::Level,        quiz::QuestionCount, quiz::CorrectCount,  quiz::WrongCount,
+            quiz::AbandonCount, quiz::Grade,         quiz::TotalThinkTime};
+}
+
+} // namespace results
+
 void TForm1::Sauveresul() {
     results::appendResultsLine(results::resultsDirectory(), [] {
-        const results::SeriesFigures series{
-            quiz::Level,        quiz::QuestionCount, quiz::CorrectCount,  quiz::WrongCount,
-            quiz::AbandonCount, quiz::Grade,         quiz::TotalThinkTime};
-        return results::resultsLine(series, platform::Now());
+        return results::resultsLine(results::currentSeries(), platform::Now());
     });
 }

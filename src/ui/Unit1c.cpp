@@ -1,14 +1,17 @@
 #include "ui/Unit1c.h"
 
 #include "platform/MessageBox.h"
+#include "platform/TextFile.h"
 #include "quiz/QuizState.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdio>
 #include <exception>
 
 TForm1* Form1 = nullptr;
@@ -105,12 +108,46 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     // Any other close saves the series as the exit button does, so that a
-    // finished series is never lost; a failed save keeps the window open.
-    bool saved = false;
-    runHandler([this, &saved] {
+    // finished series is never lost.
+    runHandler([this] { closing_ = saveBeforeClosing(); });
+    event->setAccepted(closing_);
+}
+
+bool TForm1::saveBeforeClosing() {
+    try {
         saveEndingSeries();
-        saved = true;
-    });
-    closing_ = saved;
-    event->setAccepted(saved);
+        return true;
+    } catch (const platform::FileError& error) {
+        if (!unattendedClose_) {
+            platform::ShowMessage(QString::fromUtf8(error.what()));
+        }
+        // A termination signal may also have come while the message was up.
+        if (unattendedClose_) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return true;
+        }
+        return platform::AskYesNo(QStringLiteral("Quitter sans enregistrer ?"));
+    }
+}
+
+void TForm1::closeUnattended() {
+    unattendedClose_ = true;
+    // A box waiting for an answer would hold the close back until someone
+    // came: it is closed as its close button would (the question as "Non").
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->close();
+    }
+    close();
+}
+
+void TForm1::saveBeforeLogout() {
+    if (closing_) {
+        return;
+    }
+    try {
+        saveEndingSeries();
+        savedBeforeLogout_ = results::currentSeries();
+    } catch (const platform::FileError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
 }

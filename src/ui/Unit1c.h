@@ -3,8 +3,11 @@
 // layout lives in ui/, the quiz operations in quiz/, Sauveresul in results/.
 #pragma once
 
+#include "results/ResultsLine.h"
+
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -113,6 +116,15 @@ public:
     // The question draw: sets ScaleType to the next askable entry of the order.
     void drawScaleType();
 
+    // Ends the program as a desktop close does, for a request that nobody
+    // watches (a termination signal): the series is saved, and a failed save
+    // is logged to the standard error instead of asked about.
+    void closeUnattended();
+    // Saves the series before the session ends (the session manager's request
+    // at logout); the window stays. A failed save is logged to the standard
+    // error. The series saved here is not saved again unless it changes.
+    void saveBeforeLogout();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -122,13 +134,22 @@ private:
     void levelCommand(int level);
     // Saves the series when it holds a question; done before a series ends.
     void saveEndingSeries();
+    // Saves the series before the window closes. When the save fails, its
+    // message is shown and the learner may quit without saving; true when the
+    // window may close.
+    bool saveBeforeClosing();
     // Runs a handler: an error that escapes it is shown in a message box and
     // the program goes on; a close asked for meanwhile is carried out after it.
     void runHandler(const std::function<void()>& handler);
 
     int runningHandlers_ = 0;
     bool closeRequested_ = false;
+    // Set once the series has been dealt with and the window is closing:
+    // exit clicks and close requests queued behind it do nothing more.
     bool closing_ = false;
+    bool unattendedClose_ = false;
+    // The series as saved before logout, while the series lasts.
+    std::optional<results::SeriesFigures> savedBeforeLogout_;
 };
 
 // The program's one main window, set as soon as its construction begins.

@@ -1,14 +1,21 @@
 // Fault trials of the results file: saves killed at random moments, writes
-// cut short by a file size limit, and files of odd bytes and line ends. Prints
+// cut short by a file size limit, files of odd bytes and line ends, two
+// processes saving at the same moment, and a lock another copy keeps. Prints
 // what it tried and found; fails when an earlier line was lost or changed.
+#include "platform/FileLock.h"
 #include "platform/TextFile.h"
 #include "results/ResultsFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <random>
@@ -49,10 +56,13 @@ void append(const QString& directory, const QString& line) {
     results::appendResultsLine(directory, [&line] { return line; });
 }
 
-// Entries of the results directory other than the results file itself.
+// Entries of the results directory other than the results file and its lock file.
 int strayFiles(const QString& directory) {
-    return static_cast<int>(
-        QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size() - 1);
+    QStringList entries =
+        QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.removeAll(QFileInfo(results::resultsFilePath(directory)).fileName());
+    entries.removeAll(QFileInfo(results::resultsLockPath(directory)).fileName());
+    return static_cast<int>(entries.size());
 }
 
 QString prepareBigFile(const QTemporaryDir& home) {
@@ -120,11 +130,24 @@ bool killTrials(const QTemporaryDir& home) {
             ++lost;
         }
     }
+    // Copies that killed saves left are removed by a later save once they
+    // are a minute old.
+    const int strayAfterKills = strayFiles(directory);
+    const QDateTime twoMinutesAgo = QDateTime::currentDateTime().addSecs(-120);
+    for (const QString& name : QDir(directory).entryList(QDir::Files | QDir::Hidden)) {
+        QFile copy(QDir(directory).filePath(name));
+        if (copy.open(QIODevice::ReadWrite)) {
+            copy.setFileTime(twoMinutesAgo, QFileDevice::FileModificationTime);
+        }
+    }
+    append(directory, seriesLine(-2));
+    const int strayAfterNextSave = strayFiles(directory);
     std::printf("| killed saves (%d lines, one save %.1f ms) | %d trials | old file kept %d, new "
-                "file whole %d (save finished before the kill %d) | lost %d | stray files %d |\n",
+                "file whole %d (save finished before the kill %d) | lost %d | stray files %d, "
+                "none of them a minute old; after they aged 2 min, one save left %d |\n",
                 SeriesLinesInBigFile, saveMicroseconds / 1000.0, KillTrials, oldKept, newWhole,
-                finishedFirst, lost, strayFiles(directory));
-    return lost == 0;
+                finishedFirst, lost, strayAfterKills, strayAfterNextSave);
+    return lost == 0 && strayAfterNextSave == 0;
 }
 
 // A save in a child whose file size limit cuts the write short: the message
@@ -239,6 +262,149 @@ bool oddFileTrials(const QTemporaryDir& home) {
     return allGood;
 }
 
+// Reads all a child wrote into a pipe, then closes it.
+QByteArray readAllFrom(int descriptor) {
+    QByteArray bytes;
+    char buffer[256];
+    for (ssize_t n; (n = read(descriptor, buffer, sizeof buffer)) > 0;) {
+        bytes.append(buffer, n);
+    }
+    close(descriptor);
+    return bytes;
+}
+
+// Two processes end a series at the same moment, again and again: each adds
+// its line through the real save, released together by the close of one
+// pipe. Every line of every round must be in the file, the earlier ones kept.
+bool twoWriterTrials(const QTemporaryDir& home) {
+    const QString directory = home.filePath(QStringLiteral("two-writers"));
+    QDir().mkpath(directory);
+    const QString path = results::resultsFilePath(directory);
+    QByteArray content("R\xE9sultat des tests\r\n");
+    for (int n = 0; n < SeriesLinesInBigFile; ++n) {
+        content += seriesLine(n).toLatin1() + "\r\n";
+    }
+    writeFile(path, content);
+
+    constexpr int Rounds = 50;
+    int linesKept = 0, linesLost = 0, failedSaves = 0, roundsOverlapping = 0;
+    double widestStartGapMs = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const QByteArray before = readFile(path);
+        int go[2];
+        if (pipe(go) != 0) {
+            return false;
+        }
+        std::array<pid_t, 2> children{};
+        std::array<int, 2> reports{};
+        std::array<QByteArray, 2> lines;
+        for (int writer = 0; writer < 2; ++writer) {
+            lines[writer] = QStringLiteral("manche %1 copie %2").arg(round).arg(writer).toLatin1();
+            int report[2];
+            if (pipe(report) != 0) {
+                return false;
+            }
+            children[writer] = fork();
+            if (children[writer] == 0) {
+                close(go[1]);
+                close(report[0]);
+                char byte;
+                while (read(go[0], &byte, 1) > 0) {
+                }
+                // Start and end of the save on the system-wide monotonic clock.
+                const auto startNs = Clock::now().time_since_epoch().count();
+                const char* outcome = "ok";
+                try {
+                    append(directory, QString::fromLatin1(lines[writer]));
+                } catch (const platform::FileError&) {
+                    outcome = "failed";
+                }
+                const auto endNs = Clock::now().time_since_epoch().count();
+                const QByteArray text = QByteArray::number(static_cast<qint64>(startNs)) + ' ' +
+                                        QByteArray::number(static_cast<qint64>(endNs)) + ' ' +
+                                        outcome;
+                if (write(report[1], text.constData(), text.size()) != text.size()) {
+                    _exit(3);
+                }
+                _exit(0);
+            }
+            close(report[1]);
+            reports[writer] = report[0];
+        }
+        close(go[0]);
+        close(go[1]); // both children start now
+        std::array<QList<QByteArray>, 2> outcomes;
+        for (int writer = 0; writer < 2; ++writer) {
+            outcomes[writer] = readAllFrom(reports[writer]).split(' ');
+            waitpid(children[writer], nullptr, 0);
+        }
+        if (outcomes[0].size() != 3 || outcomes[1].size() != 3) {
+            return false;
+        }
+        const double start0 = outcomes[0][0].toDouble(), end0 = outcomes[0][1].toDouble();
+        const double start1 = outcomes[1][0].toDouble(), end1 = outcomes[1][1].toDouble();
+        widestStartGapMs = std::max(widestStartGapMs, std::abs(start0 - start1) / 1e6);
+        // The saves overlapped when each began before the other ended.
+        if (start0 < end1 && start1 < end0) {
+            ++roundsOverlapping;
+        }
+        const QByteArray after = readFile(path);
+        if (!after.startsWith(before)) {
+            ++linesLost;
+        }
+        for (int writer = 0; writer < 2; ++writer) {
+            if (outcomes[writer][2] != "ok") {
+                ++failedSaves;
+            }
+            if (after.contains("\r\n" + lines[writer] + "\r\n")) {
+                ++linesKept;
+            } else {
+                ++linesLost;
+            }
+        }
+    }
+    std::printf("| two copies saving at once (%d lines) | %d rounds, starts at most %.2f ms "
+                "apart, %d rounds with both saves under way together | lines kept %d of %d, "
+                "failed saves %d | lost %d | stray files %d |\n",
+                SeriesLinesInBigFile, Rounds, widestStartGapMs, roundsOverlapping, linesKept,
+                2 * Rounds, failedSaves, linesLost, strayFiles(directory));
+    return linesLost == 0 && failedSaves == 0 && linesKept == 2 * Rounds;
+}
+
+// A lock that another copy keeps: the save gives up after about 10 s with the
+// open message and leaves the file alone; once the lock is free it saves.
+bool heldLockTrial(const QTemporaryDir& home) {
+    const QString directory = home.filePath(QStringLiteral("two-writers"));
+    const QString path = results::resultsFilePath(directory);
+    const QByteArray before = readFile(path);
+    QString message;
+    double waitedSeconds = 0;
+    {
+        const platform::FileLock other(results::resultsLockPath(directory),
+                                       std::chrono::milliseconds(0));
+        if (other.outcome() != platform::FileLock::Outcome::Held) {
+            return false;
+        }
+        const Clock::time_point start = Clock::now();
+        try {
+            append(directory, QStringLiteral("attend"));
+        } catch (const platform::FileError& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        waitedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const bool unchanged = readFile(path) == before;
+    append(directory, QStringLiteral("ensuite"));
+    const bool nextSaved = readFile(path) == before + "ensuite\r\n";
+    const bool good = message == QStringLiteral("Ne peut ouvrir le fichier ") + path &&
+                      waitedSeconds >= 9.5 && waitedSeconds < 15 && unchanged && nextSaved;
+    std::printf("| lock held by another copy | 1 save | gave up after %.2f s with \"%s\", file "
+                "%s | next save %s | %s |\n",
+                waitedSeconds, message.toUtf8().constData(), unchanged ? "unchanged" : "CHANGED",
+                nextSaved ? "ok" : "FAILED", good ? "as expected" : "UNEXPECTED");
+    return good;
+}
+
 } // namespace
 
 int main() {
@@ -250,5 +416,7 @@ int main() {
     const bool killsGood = killTrials(home);
     const bool limitsGood = sizeLimitTrials(home);
     const bool oddGood = oddFileTrials(home);
-    return killsGood && limitsGood && oddGood ? 0 : 1;
+    const bool twoWritersGood = twoWriterTrials(home);
+    const bool heldLockGood = heldLockTrial(home);
+    return killsGood && limitsGood && oddGood && twoWritersGood && heldLockGood ? 0 : 1;
 }

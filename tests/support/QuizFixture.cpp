@@ -28,6 +28,11 @@ void ProgramTest::cleanup() {
     program.reset();
 }
 
+void ProgramTest::restartProgram() {
+    cleanup();
+    init();
+}
+
 const std::vector<AskedScale>& askedScales() {
     static const std::vector<AskedScale> scales{
         {1, "Gamme Majeure habituelle", {0, 2, 4, 5, 7, 9, 11, 12}},

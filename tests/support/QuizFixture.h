@@ -28,6 +28,10 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 protected:
+    // Ends the program and starts it afresh, for a test that tries one thing
+    // several ways.
+    void restartProgram();
+
     std::unique_ptr<RunningProgram> program;
     TestEnvironment* environment = nullptr;
     TForm1* form = nullptr;

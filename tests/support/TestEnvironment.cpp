@@ -4,11 +4,16 @@
 #include "platform/MidiOut.h"
 
 TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
-    : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S")},
+    : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S"),
+               QByteArray()},
       previousHome_(qgetenv("HOME")) {
     platform::setClock(&clock);
     platform::setRegionalSettings(&settings);
     platform::setMessageBoxHandler([this](const QString& text) { messages << text; });
+    platform::setQuestionBoxHandler([this](const QString& question) {
+        questions << question;
+        return answerYes;
+    });
     platform::setMidiDeviceProvider([this, midiSetup] {
         platform::MidiDeviceList devices;
         if (midiSetup != MidiSetup::NoDevice) {
@@ -23,6 +28,7 @@ TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
 TestEnvironment::~TestEnvironment() {
     platform::setMidiDeviceProvider({});
     platform::setMessageBoxHandler({});
+    platform::setQuestionBoxHandler({});
     platform::setRegionalSettings(nullptr);
     platform::setClock(nullptr);
     qputenv("HOME", previousHome_);

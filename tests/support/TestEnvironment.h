@@ -1,6 +1,7 @@
 // Installs every seam of the platform for one test and removes them again:
 // a virtual clock, a recording MIDI device (or none, or one that cannot be
-// opened), fixed regional settings and a message box that records its text.
+// opened), fixed regional settings, and a message box and a question box
+// that record their text (the question box answers as told).
 #pragma once
 
 #include "VirtualClock.h"
@@ -33,6 +34,9 @@ public:
     platform::RegionalSettings settings;
     std::shared_ptr<platform::MidiRecording> midi = std::make_shared<platform::MidiRecording>();
     QStringList messages;
+    // Questions asked with AskYesNo, and the answer each gets ("Non" unless set).
+    QStringList questions;
+    bool answerYes = false;
     // A home directory of the test's own, set as HOME while it lives.
     QTemporaryDir home;
 

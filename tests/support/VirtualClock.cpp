@@ -25,10 +25,18 @@ void VirtualClock::sleep(int ms) {
 }
 
 void VirtualClock::setTimeOfDay(int secondsOfDay) {
-    now_.setTime(QTime(0, 0).addSecs(secondsOfDay));
+    constexpr qint64 MillisecondsPerDay = 86'400'000;
+    const qint64 wanted = static_cast<qint64>(secondsOfDay) * 1000;
+    const qint64 ahead =
+        (wanted - now_.time().msecsSinceStartOfDay() + MillisecondsPerDay) % MillisecondsPerDay;
+    advance(ahead);
 }
 
-void VirtualClock::advance(int ms) {
+void VirtualClock::changeWallClock(const QDateTime& moment) {
+    now_ = moment;
+}
+
+void VirtualClock::advance(qint64 ms) {
     now_ = now_.addMSecs(ms);
     monotonic_ += ms;
 }

@@ -1,5 +1,6 @@
 // A clock whose time only moves when told: sleeps advance it at once, so a
-// 6.4 s scale takes no real time. Each reading of the UTC milliseconds also
+// 6.4 s scale takes no real time. The wall clock and the steady reading move
+// on together unless the wall clock is changed. Each reading of the UTC milliseconds also
 // moves it on by one millisecond, as a busy-wait on the real clock would see.
 #pragma once
 
@@ -16,9 +17,15 @@ public:
     double monotonicMilliseconds() override;
     void sleep(int ms) override;
 
-    // Moves the local time of day to a given second (the date stays).
+    // Lets time pass until the local time of day next reads the given second
+    // (on the next day when it has passed today); the steady reading moves on
+    // by as much.
     void setTimeOfDay(int secondsOfDay);
-    void advance(int ms);
+    // Lets ms milliseconds pass, on the wall clock and the steady reading.
+    void advance(qint64 ms);
+    // Sets the wall clock to another moment, as a daylight-saving change or a
+    // clock set by hand does: the steady reading stays.
+    void changeWallClock(const QDateTime& moment);
     // Called at the start of every sleep, to look at the window mid-playback.
     std::function<void()> onSleep;
     // Total time slept, in milliseconds.

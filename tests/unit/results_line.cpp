@@ -1,11 +1,14 @@
 // The results line of a series: its fields, numbers, level texts and date and time.
 #include "TestEnvironment.h"
+#include "platform/RegionalSettings.h"
+#include "platform/Windows1252.h"
 #include "quiz/QuizState.h"
 #include "quiz/Real48.h"
 #include "results/ResultsLine.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <ostream>
 #include <string>
@@ -140,6 +143,76 @@ TEST(ResultsLineDate, LeavesTheTimeOutOnlyAtExactlyMidnight) {
                     .startsWith("07/03/2026 00:00:01" + Title));
     EXPECT_TRUE(results::resultsLine(series, QDateTime(day, QTime(23, 59, 59)))
                     .startsWith("07/03/2026 23:59:59" + Title));
+}
+
+// The line under the regional settings of real locales: the regional texts
+// where Windows-1252 holds them, digits where it does not (numbers, time and
+// date each on their own), and never a "?".
+struct LocaleCase {
+    const char* locale;
+    const char* dateAndTime; // for 7 March 2026, 09:05:03
+    const char* separator;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* out) {
+    *out << c.locale;
+}
+
+class ResultsLineInLocale : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(ResultsLineInLocale, IsReadableInWindows1252) {
+    const LocaleCase& c = GetParam();
+    // Made by scripts/install-deps.
+    ASSERT_NE(newlocale(LC_ALL_MASK, c.locale, static_cast<locale_t>(nullptr)),
+              static_cast<locale_t>(nullptr))
+        << c.locale << " is not installed: run scripts/install-deps";
+    TestEnvironment environment;
+    environment.settings = platform::regionalSettingsOfLocale(c.locale);
+    const SeriesFigures series{2, 12, 9, 5, 3, storedMark(9, 17), 98};
+    const QString line = results::resultsLine(series, SavedAt);
+    const QString separator = QString::fromUtf8(c.separator);
+    EXPECT_EQ(line.toStdString(),
+              (QString::fromUtf8(c.dateAndTime) + Title +
+               QStringLiteral(", 6 gammes, Questions: 12, Justes: 9, Fausses: 5, Abandons: 3, "
+                              "Rapidité: 8") +
+               separator + QStringLiteral("16 sec., Note: 10") + separator + QStringLiteral("58"))
+                  .toStdString());
+    EXPECT_TRUE(platform::holdsInWindows1252(line)) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ResultsLineInLocale,
+                         testing::Values(
+                             // Held whole.
+                             LocaleCase{"fr_FR.UTF-8", "07/03/2026 09:05:03", ","},
+                             LocaleCase{"de_DE.UTF-8", "07.03.2026 09:05:03", ","},
+                             LocaleCase{"ru_RU.UTF-8", "07.03.2026 09:05:03", ","},
+                             LocaleCase{"en_US.UTF-8", "03/07/2026 09:05:03 AM", "."},
+                             LocaleCase{"en_GB.UTF-8", "07/03/26 09:05:03", "."},
+                             LocaleCase{"th_TH.UTF-8", "07/03/2569 09:05:03", "."}, // Buddhist era
+                             // Year, month and day signs, or local digits: the date in digits in
+                             // the locale's order, and the time as HH:mm:ss.
+                             LocaleCase{"ja_JP.UTF-8", "2026/03/07 09:05:03", "."},
+                             LocaleCase{"ko_KR.UTF-8", "2026/03/07 09:05:03", "."},
+                             LocaleCase{"zh_CN.UTF-8", "2026/03/07 09:05:03", "."},
+                             LocaleCase{"fa_IR.UTF-8", "2026/03/07 09:05:03", "."},
+                             // A month name: the date in digits, day first as the locale writes it.
+                             LocaleCase{"ar_EG.UTF-8", "07/03/2026 09:05:03", "."},
+                             // An AM/PM marker only: the date as the locale writes it, the time in
+                             // 24-hour digits so that the hour stays unambiguous.
+                             LocaleCase{"el_GR.UTF-8", "07/03/2026 09:05:03", ","},
+                             LocaleCase{"bn_BD.UTF-8", "7/3/26 09:05:03", "."},
+                             LocaleCase{"hi_IN.UTF-8", "7/3/26 09:05:03", "."},
+                             // A date with the year first, and an Arabic decimal separator.
+                             LocaleCase{"ps_AF.UTF-8", "2026/03/07 09:05:03", "."}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) {
+                             return std::string(info.param.locale).substr(0, 5);
+                         });
+
+TEST(ResultsLineDate, AnUnheldDateWithoutDayMonthAndYearIsWrittenAsIso) {
+    TestEnvironment environment;
+    environment.settings.shortDateFormat = QStringLiteral("%Y年%m月");
+    const SeriesFigures series{1, 1, 1, 0, 0, 20, 7};
+    EXPECT_TRUE(results::resultsLine(series, SavedAt).startsWith("2026-03-07 09:05:03" + Title));
 }
 
 } // namespace

@@ -243,11 +243,22 @@ private slots:
         }
     }
 
-    void aQuestionLeftOpenOverMidnightCountsModuloOneDay() {
+    void aQuestionLeftOpenOverMidnightCountsItsRealTime() {
         askEndingAt(86390);
         environment->clock.setTimeOfDay(5);
         click(form->BitBtn3);
         QCOMPARE(form->Label7->text(), QStringLiteral("Réflexion moy.: 15 sec."));
+    }
+
+    // The autumn change sets the clock back an hour while the learner thinks
+    // for 13 s.
+    void aQuestionOverADaylightSavingChangeCountsItsRealTime() {
+        askEndingAt(3 * 3600 - 6);
+        environment->clock.advance(6'000);
+        environment->clock.changeWallClock(environment->clock.localNow().addSecs(-3600));
+        environment->clock.advance(7'000);
+        click(answerButton(quiz::ScaleType));
+        QCOMPARE(form->Label7->text(), QStringLiteral("Réflexion moy.: 13 sec."));
     }
 };
 

@@ -110,10 +110,16 @@ private slots:
         QCOMPARE(form->Label3->text() + form->Label8->text(), panel);
         QCOMPARE(quiz::QuestionCount, 1);
 
+        // Level commands and the score reset stop at the message; the exit
+        // then asks, and "Non" keeps the window and the series.
+        QVERIFY(environment->questions.isEmpty());
         QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
         QCOMPARE(environment->messages.size(), 3);
         QCOMPARE(lastMessage(), cannotCreateMessage());
+        QCOMPARE(environment->questions, QStringList{QStringLiteral("Quitter sans enregistrer ?")});
         QVERIFY(form->isVisible());
+        QCOMPARE(quiz::QuestionCount, 1);
+        QVERIFY(quiz::QuestionOpen);
 
         unblockResultsDirectory();
         QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
@@ -152,6 +158,99 @@ private slots:
         QCOMPARE(environment->heardPitches().size(), std::size_t{16}); // the whole scale
         QVERIFY(!form->isVisible());
         QCOMPARE(seriesLines().size(), 1);
+    }
+
+    // A save that keeps failing does not trap the learner: after the message,
+    // "Oui" to "Quitter sans enregistrer ?" ends the program.
+    void aFailedSaveAtTheExitOrADesktopCloseLetsTheLearnerQuit() {
+        for (const bool byExitButton : {true, false}) {
+            restartProgram();
+            askQuestion();
+            blockResultsDirectory();
+            environment->answerYes = true;
+            if (byExitButton) {
+                QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+            } else {
+                QVERIFY(form->close());
+            }
+            QCOMPARE(environment->messages, QStringList{QString::fromUtf8(cannotCreateMessage())});
+            QCOMPARE(environment->questions.size(), 1);
+            QVERIFY(!form->isVisible());
+
+            // A desktop close answered "Non" keeps the window.
+            restartProgram();
+            askQuestion();
+            blockResultsDirectory();
+            QVERIFY(!form->close());
+            QCOMPARE(environment->questions.size(), 1);
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    // Exit clicks and close requests that come after the exit has saved
+    // (queued behind a playback, or a double-click) do nothing more.
+    void repeatedExitsAndClosesSaveOnce() {
+        askQuestion();
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        form->close();
+        emit form->BitBtn5->clicked();
+        QCOMPARE(seriesLines().size(), 1);
+
+        restartProgram();
+        askQuestion();
+        QVERIFY(form->close());
+        emit form->BitBtn5->clicked();
+        QVERIFY(form->close());
+        QCOMPARE(seriesLines().size(), 1);
+    }
+
+    // A level command or the score reset replayed after the first has saved
+    // finds a series without question and writes nothing more.
+    void aRepeatedLevelCommandOrResetSavesOnce() {
+        askQuestion();
+        emit form->Descendants1->triggered();
+        emit form->Descendants1->triggered();
+        emit form->Barmezro1->triggered();
+        emit form->Barmezro1->triggered();
+        QCOMPARE(seriesLines().size(), 1);
+    }
+
+    // A termination signal closes the window unwatched: the series is saved;
+    // when the save fails nobody is asked and the window closes all the same.
+    void anUnattendedCloseSavesAndNeverAsks() {
+        askQuestion();
+        form->closeUnattended();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(seriesLines().size(), 1);
+
+        restartProgram();
+        askQuestion();
+        blockResultsDirectory();
+        form->closeUnattended();
+        QVERIFY(!form->isVisible());
+        QVERIFY(environment->messages.isEmpty());
+        QVERIFY(environment->questions.isEmpty());
+    }
+
+    // The session manager's request before logout saves; a close that follows
+    // writes nothing more unless the series changed in between.
+    void aSaveBeforeLogoutIsNotRepeated() {
+        askQuestion();
+        form->saveBeforeLogout();
+        QCOMPARE(seriesLines().size(), 1);
+        QVERIFY(form->isVisible());
+        QVERIFY(form->close());
+        QCOMPARE(seriesLines().size(), 1);
+
+        restartProgram();
+        askQuestion();
+        form->saveBeforeLogout();
+        form->BitBtn3Click(nullptr); // the logout was cancelled; the learner goes on
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        const QList<QByteArray> lines = seriesLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].contains(", Abandons: 1,"), lines[1].constData());
     }
 
     void aDesktopCloseWithoutQuestionWritesNothing() {
