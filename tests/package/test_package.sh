@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks it with lintian (no
 # errors) and its dependencies, unpacks it into a temporary root and starts
-# the unpacked program under Xvfb: --version answers and the window appears.
+# the unpacked program under Xvfb: --version answers and the window appears,
+# of the class its desktop entry names.
 . "$(dirname "$0")/../e2e/lib.sh"
 build=$1
 
@@ -29,5 +30,9 @@ e2e_use_temporary_home
 version=$("$program" --version) || e2e_fail "--version failed"
 [ "$version" = "gammes $(dpkg-deb -f "$deb" Version)" ] || e2e_fail "--version printed $version"
 e2e_start_program "$program"
-e2e_wait_window >/dev/null
+window=$(e2e_wait_window)
+# The desktop matches the window to its entry by the entry's StartupWMClass.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" ||
+  e2e_fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"
 echo "package test passed"
