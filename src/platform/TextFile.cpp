@@ -69,8 +69,8 @@ QByteArray withCrLfEnds(const QByteArray& text) {
     return ended;
 }
 
-// Where the save of path lands: the file at the end of its chain of symlinks
-// (the way the save itself resolves it), or path itself.
+// Where the save of path lands: the file at the end of its chain of symlinks,
+// or path itself when it is no symlink.
 QString symlinkTarget(const QString& path) {
     QFileInfo info(path);
     for (int depth = 0; depth < MaxSymlinkDepth && info.isSymLink(); ++depth) {

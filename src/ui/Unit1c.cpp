@@ -144,10 +144,12 @@ void TForm1::saveBeforeLogout() {
     if (closing_) {
         return;
     }
+    // Called from the session manager's signal: nothing may escape into the
+    // event loop, and nobody is asked.
     try {
         saveEndingSeries();
         savedBeforeLogout_ = results::currentSeries();
-    } catch (const platform::FileError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
     }
 }

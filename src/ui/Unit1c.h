@@ -147,6 +147,7 @@ private:
     // Set once the series has been dealt with and the window is closing:
     // exit clicks and close requests queued behind it do nothing more.
     bool closing_ = false;
+    // Set by a close that nobody watches: a failed save is logged, not asked about.
     bool unattendedClose_ = false;
     // The series as saved before logout, while the series lasts.
     std::optional<results::SeriesFigures> savedBeforeLogout_;

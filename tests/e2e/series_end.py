@@ -4,7 +4,8 @@
 # scale plays and while the question waits for its answer, which save and end
 # with status 0; a termination signal whose save fails, at rest or while the
 # failed save's message box waits for the learner, which logs the message and
-# ends.
+# ends; an exit whose save fails, answered "Non" then "Oui" through the
+# accessibility tree.
 # usage: series_end.py PROGRAM (display, sound server and HOME set up by
 # test_series_end.sh)
 import os
@@ -127,6 +128,54 @@ def signal_with_a_failing_save(name, while_the_message_is_up):
     print("%s: ended, message logged" % name)
 
 
+def answer_box(tree, text, button):
+    """Waits for the box that says text and presses one of its buttons."""
+    def find():
+        try:
+            return find_button()
+        except Exception:  # an object of the tree went away meanwhile: look again
+            return None
+
+    def find_button():
+        for dialog in tree.dialogs():
+            texts = []
+
+            def collect(node):
+                for child in node:
+                    if child is not None:
+                        texts.append((child.name, child.getRoleName(), child))
+                        collect(child)
+            collect(dialog)
+            if any(name == text for name, _, _ in texts):
+                return next((c for name, role, c in texts
+                             if role == "push button" and name == button), None)
+        return None
+    found = desktop.wait_until(find, 10, "a box saying %r with a button %r" % (text, button))
+    check(found.queryAction().doAction(0), "%r refused its action" % button)
+
+
+def failing_exit_answered():
+    """The exit's save fails: the message, then "Quitter sans enregistrer ?".
+    "Non" keeps the program; at the next exit, "Oui" ends it."""
+    shutil.rmtree(RESULTS_DIR, ignore_errors=True)
+    open(RESULTS_DIR, "w").close()  # a file where the directory belongs
+    process, _, x, y = start()
+    tree = desktop.Accessibility(process.pid)
+    time.sleep(SCALE_SECONDS)
+    message = "Ne peut créer le fichier %s" % RESULTS
+    for answer in ("Non", "Oui"):
+        click(x + EXIT[0], y + EXIT[1])
+        answer_box(tree, message, "OK")
+        answer_box(tree, "Quitter sans enregistrer ?", answer)
+        if answer == "Non":
+            time.sleep(0.5)
+            check(process.poll() is None, "the program ended after \"Non\"")
+    finish(process, "failing exit")
+    os.remove(RESULTS_DIR)
+    print("failing save at the exit: message, question, \"Non\" kept the program, "
+          "\"Oui\" ended it")
+
+
 def main():
     cases = [
         ("two exit clicks during the scale", exit_clicks(2)),
@@ -142,6 +191,7 @@ def main():
         one_line_case(name, act)
     signal_with_a_failing_save("SIGTERM at rest, the save failing", False)
     signal_with_a_failing_save("SIGTERM while the failed save's message is up", True)
+    failing_exit_answered()
     print("series end test passed: %d cases, 1 line each; 2 failing saves ended" % len(cases))
 
 
