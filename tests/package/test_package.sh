@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks it with lintian (no
 # errors) and its dependencies, unpacks it into a temporary root and starts
-# the unpacked program under Xvfb: --version answers, the window appears and
-# the chart module is found (--bilan --png).
+# the unpacked program under Xvfb: --version answers, the chart module is
+# found (--bilan --png), and the window appears, of the class its desktop
+# entry names.
 . "$(dirname "$0")/../e2e/lib.sh"
 build=$1
 
@@ -34,5 +35,9 @@ mkdir -p "$HOME/Varendal"
 cp "$(dirname "$0")/../e2e/fixtures/Résultats.txt" "$HOME/Varendal/"
 "$program" --bilan --png "$E2E_TMP/bilan.png" || e2e_fail "the unpacked program could not draw the chart"
 e2e_start_program "$program"
-e2e_wait_window >/dev/null
+window=$(e2e_wait_window)
+# The desktop matches the window to its entry by the entry's StartupWMClass.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
+xprop -id "$window" WM_CLASS | grep -q "\"$wm_class\"\$" ||
+  e2e_fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"
 echo "package test passed"
