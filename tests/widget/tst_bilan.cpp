@@ -222,6 +222,14 @@ private slots:
                      QStringLiteral("Série 4 — 12/04/26 9:00:00 AM\n6 gammes\nQuestions : 12, "
                                     "justes : 9, fausses : 5, abandons : 3\nNote : 10.58 /20 — "
                                     "réflexion moyenne : 8.16 s"));
+        // A level drawn under the others is reached as well.
+        hover(u"4 gammes", QPointF(1, 15));
+        QTRY_VERIFY2(QToolTip::text().startsWith(
+                         QStringLiteral("Série 1 — 01/12/2026 10:00:00\n4 gammes\n")),
+                     qPrintable(QToolTip::text()));
+        // Away from every point, no tooltip.
+        hover(u"4 gammes", QPointF(1.5, 2));
+        QTRY_VERIFY(QToolTip::text().isEmpty());
         // The think time's line speaks for series without a mark too.
         hover(bilan::ThinkTimeSeriesName, QPointF(3, 0));
         QTRY_VERIFY2(QToolTip::text().startsWith(
