@@ -5,8 +5,8 @@
 
 #include <QChartView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
+#include <QLineF>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -74,30 +74,63 @@ void BilanView::setUp(QWidget* picture, const QString& status) {
     resize(StartSize);
 }
 
-// Hovering a point of a series (its mark or its think time) shows its date
-// and counts.
+// The mouse over a series' point (its mark or its think time) shows that
+// series' date and counts. Points are found from the mouse position rather
+// than from each series' own hover signal: the level series lie one above
+// the other over the whole plot, and the top one would take every hover.
 void BilanView::showTooltips() {
-    QChart* shown = chart();
-    if (shown == nullptr) {
+    auto* view = qobject_cast<QChartView*>(picture_);
+    if (view == nullptr) {
         return;
     }
-    for (QAbstractSeries* item : shown->series()) {
-        auto* points = qobject_cast<QXYSeries*>(item);
-        if (points == nullptr || points->name() == TrendSeriesName) {
-            continue;
+    for (QAbstractSeries* series : view->chart()->series()) {
+        if (series->name() == MarkSeriesName && markReference_ == nullptr) {
+            markReference_ = series;
+        } else if (series->name() == ThinkTimeSeriesName) {
+            thinkTimeReference_ = series;
         }
-        connect(points, &QXYSeries::hovered, this, [this](const QPointF& point, bool entered) {
-            const auto number = qRound(point.x());
-            if (!entered || number < 1 || number > static_cast<qint64>(series_.size())) {
-                QToolTip::hideText();
-                return;
-            }
-            QToolTip::showText(QCursor::pos(),
-                               seriesTooltip(series_[static_cast<std::size_t>(number - 1)],
-                                             static_cast<int>(number)),
-                               picture_);
-        });
     }
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+}
+
+bool BilanView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QString text = tooltipAt(move->position());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(move->globalPosition().toPoint(), text, picture_);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString BilanView::tooltipAt(QPointF viewportPosition) const {
+    constexpr double HoverDistance = 6; // pixels from a point's centre
+    const auto* view = static_cast<QChartView*>(picture_);
+    QChart* shown = view->chart();
+    const QPointF inChart = shown->mapFromScene(view->mapToScene(viewportPosition.toPoint()));
+    if (!shown->plotArea().contains(inChart)) {
+        return {};
+    }
+    const qint64 number = qRound64(shown->mapToValue(inChart, thinkTimeReference_).x());
+    if (number < 1 || number > static_cast<qint64>(series_.size())) {
+        return {};
+    }
+    const results::SeriesRecord& record = series_[static_cast<std::size_t>(number - 1)];
+    const auto near = [&](QAbstractSeries* reference, double value) {
+        return reference != nullptr &&
+               QLineF(shown->mapToPosition(QPointF(static_cast<double>(number), value), reference),
+                      inChart)
+                       .length() <= HoverDistance;
+    };
+    if (near(thinkTimeReference_, record.averageThinkTime) ||
+        (record.mark && near(markReference_, *record.mark))) {
+        return seriesTooltip(record, static_cast<int>(number));
+    }
+    return {};
 }
 
 QChart* BilanView::chart() const {

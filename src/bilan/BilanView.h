@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAbstractSeries;
 class QChart;
 class QChartView;
 class QLabel;
@@ -35,11 +36,21 @@ public:
     QString messageText() const;
     QString statusLineText() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setUp(QWidget* picture, const QString& status);
     void showTooltips();
+    // The tooltip of the series whose point lies under a place of the chart
+    // view's viewport; empty when no point is there.
+    QString tooltipAt(QPointF viewportPosition) const;
 
     std::vector<results::SeriesRecord> series_;
+    // Series drawn against the mark axis and the think-time axis, to map
+    // between values and places; nullptr when there is none.
+    QAbstractSeries* markReference_ = nullptr;
+    QAbstractSeries* thinkTimeReference_ = nullptr;
     QWidget* picture_ = nullptr;
     QLabel* status_ = nullptr;
 };

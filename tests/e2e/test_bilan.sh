@@ -2,8 +2,8 @@
 # The progress chart: --bilan --png writes a 1200 x 600 image of a fixture
 # results file with no display at all, and fails with status 1 and a message
 # when the file cannot be read or the image cannot be written; --bilan opens
-# its window under a display; the quiz's own window never maps the chart
-# library.
+# its window under a display, where the mouse on a point shows a tooltip; the
+# quiz's own window never maps the chart library.
 . "$(dirname "$0")/lib.sh"
 program=$1
 fixture="$(dirname "$0")/fixtures/Résultats.txt"
@@ -62,6 +62,23 @@ done
 xdotool search --onlyvisible --name '^Bilan — Reconnaissance auditive de gammes$' >/dev/null ||
   e2e_fail "the chart window did not appear: $(cat "$E2E_TMP/bilan.log")"
 grep -q libQt6Charts "/proc/$bilan_pid/maps" || e2e_fail "the chart window maps no chart library"
+# The mouse on the first series' point (level-1 blue) brings up a tooltip window.
+window=$(xdotool search --onlyvisible --name '^Bilan — Reconnaissance auditive de gammes$' | head -n 1)
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window "$window" "$E2E_TMP/window.png"
+convert "$E2E_TMP/window.png" -depth 8 txt:- >"$E2E_TMP/window.txt"
+point=$(grep -i '#1F77B4' "$E2E_TMP/window.txt" | head -n 1 | cut -d: -f1)
+[ -n "$point" ] || e2e_fail "no level-1 point in the window"
+visible_windows() { xdotool search --onlyvisible --class gammes 2>/dev/null | wc -l; }
+before=$(visible_windows)
+xdotool mousemove $((X + ${point%,*})) $((Y + ${point#*,} + 4))
+xdotool mousemove $((X + ${point%,*} + 1)) $((Y + ${point#*,} + 4))
+for _ in $(seq 40); do
+  [ "$(visible_windows)" -gt "$before" ] && break
+  sleep 0.05
+done
+[ "$(visible_windows)" -gt "$before" ] || e2e_fail "no tooltip over the first series' point"
 
 e2e_start_program "$program"
 e2e_wait_window >/dev/null

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, checks it with lintian (no
 # errors) and its dependencies, unpacks it into a temporary root and starts
-# the unpacked program under Xvfb: --version answers and the window appears,
-# of the class its desktop entry names.
+# the unpacked program under Xvfb: --version answers, the chart module is
+# found (--bilan --png), and the window appears, of the class its desktop
+# entry names.
 . "$(dirname "$0")/../e2e/lib.sh"
 build=$1
 
@@ -16,7 +17,8 @@ if grep -q '^E:' "$E2E_TMP/lintian.log"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fluid-soundfont-gm fonts-comic-neue fonts-liberation libfluidsynth3 libqt6widgets6; do
+for needed in fluid-soundfont-gm fonts-comic-neue fonts-liberation libfluidsynth3 libqt6widgets6 \
+  libqt6charts6; do
   grep -q "$needed" <<<"$depends" || e2e_fail "the package does not depend on $needed: $depends"
 done
 
@@ -29,6 +31,9 @@ e2e_start_display
 e2e_use_temporary_home
 version=$("$program" --version) || e2e_fail "--version failed"
 [ "$version" = "gammes $(dpkg-deb -f "$deb" Version)" ] || e2e_fail "--version printed $version"
+mkdir -p "$HOME/Varendal"
+cp "$(dirname "$0")/../e2e/fixtures/Résultats.txt" "$HOME/Varendal/"
+"$program" --bilan --png "$E2E_TMP/bilan.png" || e2e_fail "the unpacked program could not draw the chart"
 e2e_start_program "$program"
 window=$(e2e_wait_window)
 # The desktop matches the window to its entry by the entry's StartupWMClass.

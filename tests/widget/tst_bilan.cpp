@@ -9,6 +9,7 @@
 #include "results/ResultsLogReader.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -205,19 +206,35 @@ private slots:
         bilan::BilanView view(results::parseResultsLog(FixtureLog));
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* level2 = qobject_cast<QXYSeries*>(seriesNamed(view.chart(), u"6 gammes").first());
-        emit level2->hovered(QPointF(4, 10.58), true);
-        QCOMPARE(QToolTip::text(),
-                 QStringLiteral("Série 4 — 12/04/26 9:00:00 AM\n6 gammes\nQuestions : 12, "
-                                "justes : 9, fausses : 5, abandons : 3\nNote : 10.58 /20 — "
-                                "réflexion moyenne : 8.16 s"));
-        // The think time's points speak for series without a mark too.
-        auto* thinkTime =
-            qobject_cast<QXYSeries*>(seriesNamed(view.chart(), bilan::ThinkTimeSeriesName).first());
-        emit thinkTime->hovered(QPointF(3.2, 0.4), true);
-        QVERIFY2(QToolTip::text().startsWith(
-                     QStringLiteral("Série 3 — 03/12/2026\n16 gammes\nQuestions : 1, ")),
-                 qPrintable(QToolTip::text()));
+        auto* chartView = view.findChild<QChartView*>();
+        QVERIFY(chartView != nullptr);
+        // The mouse comes onto a point of the chart, as the hand moves it.
+        const auto hover = [&](QStringView seriesName, QPointF value) {
+            QAbstractSeries* series = seriesNamed(view.chart(), seriesName).first();
+            const QPoint at = chartView->mapFromScene(
+                view.chart()->mapToScene(view.chart()->mapToPosition(value, series)));
+            QTest::mouseMove(chartView->viewport(), at + QPoint(-30, -30));
+            QTest::mouseMove(chartView->viewport(), at);
+            QTest::mouseMove(chartView->viewport(), at + QPoint(1, 0));
+        };
+        hover(u"6 gammes", QPointF(4, 10.58));
+        QTRY_COMPARE(QToolTip::text(),
+                     QStringLiteral("Série 4 — 12/04/26 9:00:00 AM\n6 gammes\nQuestions : 12, "
+                                    "justes : 9, fausses : 5, abandons : 3\nNote : 10.58 /20 — "
+                                    "réflexion moyenne : 8.16 s"));
+        // A level drawn under the others is reached as well.
+        hover(u"4 gammes", QPointF(1, 15));
+        QTRY_VERIFY2(QToolTip::text().startsWith(
+                         QStringLiteral("Série 1 — 01/12/2026 10:00:00\n4 gammes\n")),
+                     qPrintable(QToolTip::text()));
+        // Away from every point, no tooltip.
+        hover(u"4 gammes", QPointF(1.5, 2));
+        QTRY_VERIFY(QToolTip::text().isEmpty());
+        // The think time's line speaks for series without a mark too.
+        hover(bilan::ThinkTimeSeriesName, QPointF(3, 0));
+        QTRY_VERIFY2(QToolTip::text().startsWith(
+                         QStringLiteral("Série 3 — 03/12/2026\n16 gammes\nQuestions : 1, ")),
+                     qPrintable(QToolTip::text()));
         QVERIFY(QToolTip::text().contains(QStringLiteral("Pas de notation")));
     }
 
