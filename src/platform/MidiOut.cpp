@@ -41,7 +41,9 @@ void setMidiDeviceProvider(MidiDeviceProvider replacement) {
     opened.clear();
 }
 
-unsigned midiOutGetNumDevs() { return static_cast<unsigned>(deviceList().size()); }
+unsigned midiOutGetNumDevs() {
+    return static_cast<unsigned>(deviceList().size());
+}
 
 MMRESULT midiOutOpen(HMIDIOUT* handle, std::uint32_t deviceId, std::uintptr_t /*callback*/,
                      std::uintptr_t /*instance*/, std::uint32_t /*flags*/) {
