@@ -109,7 +109,10 @@ bool FluidSynthDevice::open() {
 }
 
 void FluidSynthDevice::send(std::uint32_t message) {
-    const double stampMs = clock().monotonicMilliseconds();
+    sendAt(message, clock().monotonicMilliseconds());
+}
+
+void FluidSynthDevice::sendAt(std::uint32_t message, double stampMs) {
     {
         const std::lock_guard lock(mutex_);
         if (!thread_.joinable() || load_ == Load::Failed) {

@@ -36,9 +36,10 @@ public:
     // a busy machine does not drain, and short enough for a quick answer to
     // a click. The output may grant another size; the lead follows it.
     static constexpr int OutputBufferFrames = SampleRate / 10;
-    // Part of the lead left for a sender held up between stamping a message
-    // and queueing it.
-    static constexpr double SendMarginMilliseconds = 10.0;
+    // Part of the lead left for a message that comes after its stamp: a
+    // sender held up between stamping and queueing it, or one that stamps on
+    // its own timeline a little behind the clock.
+    static constexpr double SendMarginMilliseconds = 20.0;
     // Rendered by the caller: from a message's stamp to its place in the sound.
     static constexpr double LatencyMilliseconds = 10.0;
     // Silence after which the output is closed until the next message.
@@ -65,6 +66,7 @@ public:
     bool open() override;
     // Stamps and queues the message; never waits for the synthesizer or the output.
     void send(std::uint32_t message) override;
+    void sendAt(std::uint32_t message, double stampMs) override;
     void close() override;
 
     // Renders the next frames into two channel buffers (Output::PulledByCaller).

@@ -69,6 +69,15 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, std::uint32_t message) {
     return MMSYSERR_NOERROR;
 }
 
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, std::uint32_t message, double stampMs) {
+    MidiOutputDevice* device = openedDevice(handle);
+    if (device == nullptr) {
+        return MMSYSERR_INVALHANDLE;
+    }
+    device->sendAt(message, stampMs);
+    return MMSYSERR_NOERROR;
+}
+
 MMRESULT midiOutClose(HMIDIOUT handle) {
     MidiOutputDevice* device = openedDevice(handle);
     if (device == nullptr) {
