@@ -63,14 +63,7 @@ def main():
         samples = np.fromfile(heard, dtype="<i2")[0::2].astype(np.float64)
         check(frames <= (elapsed + 1.0) * audio.RATE,
               "%.1f s of sound written in %.1f s" % (frames / audio.RATE, elapsed))
-        found = audio.onsets(samples)
-        check(len(found) == 16, "heard %d note onsets, not 16" % len(found))
-        gaps = [(b - a) * 1000 / audio.RATE for a, b in zip(found, found[1:])]
-        check(all(abs(gap - 400) <= 10 for gap in gaps),
-              "onsets not 400 ms apart: %s" % ", ".join("%.1f" % gap for gap in gaps))
-        pitches = [audio.pitch(samples[onset + 40 * 44:onset + 240 * 44]) for onset in found]
-        scale = audio.identify_scale(pitches)
-        check(scale is not None, "the notes %s form no level-one scale" % pitches)
+        scale, gaps = audio.heard_question(samples, 10)
         print("heard scale %d from note %d, onsets %.1f..%.1f ms apart, %.1f s written in %.1f s"
               % (scale[0], scale[1], min(gaps), max(gaps), frames / audio.RATE, elapsed))
     finally:

@@ -3,6 +3,7 @@
 // and opening delay a test chooses: the lead covers the buffer granted, a
 // slow open neither holds up the sender nor moves the notes, and a playing
 // after the output was closed in a silence keeps the same placement.
+#include "SoundAnalysis.h"
 #include "platform/Clock.h"
 #include "platform/FluidSynthDevice.h"
 
@@ -91,30 +92,10 @@ std::size_t firstSoundingFrame(const std::vector<float>& sound) {
     return sound.size();
 }
 
-// The MIDI note of a steady stretch, from the shortest lag that
-// autocorrelates almost as well as the best one.
+// The MIDI note of a steady stretch.
 int pitchOf(const std::vector<float>& sound, std::size_t from, std::size_t length) {
-    const std::size_t minLag = FluidSynthDevice::SampleRate / 2000;
-    const std::size_t maxLag = FluidSynthDevice::SampleRate / 60;
-    std::vector<double> correlation(maxLag + 1, 0.0);
-    for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
-        double product = 0, early = 0, late = 0;
-        for (std::size_t i = from; i < from + length; ++i) {
-            product += double(sound[i]) * sound[i + lag];
-            early += double(sound[i]) * sound[i];
-            late += double(sound[i + lag]) * sound[i + lag];
-        }
-        correlation[lag] = product / std::sqrt(early * late);
-    }
-    const double best = *std::max_element(correlation.begin(), correlation.end());
-    for (std::size_t lag = minLag + 1; lag < maxLag; ++lag) {
-        if (correlation[lag] > 0.9 * best && correlation[lag] >= correlation[lag - 1] &&
-            correlation[lag] >= correlation[lag + 1]) {
-            const double hz = FluidSynthDevice::SampleRate / double(lag);
-            return int(std::lround(69 + 12 * std::log2(hz / 440.0)));
-        }
-    }
-    return 0;
+    const double hz = pitchHz(sound, from, length, FluidSynthDevice::SampleRate);
+    return hz > 0 ? int(std::lround(69 + 12 * std::log2(hz / 440.0))) : 0;
 }
 
 // Plays two notes, the second `gapMs` after the first, and returns the
