@@ -217,8 +217,12 @@ void FluidSynthDevice::runPlayer() {
         }
         // The output is opened here rather than in send(): however long it
         // takes, the messages keep the places their stamps give them.
-        if (const std::unique_ptr<AudioOutput> output = openOutput()) {
+        if (std::unique_ptr<AudioOutput> output = openOutput()) {
             play(*output);
+            // Closed before the playing is said to have ended, so that
+            // whoever waits for the end finds the output closed.
+            output.reset();
+            endPlaying();
         } else {
             const std::lock_guard lock(mutex_);
             queue_.clear();
@@ -262,8 +266,6 @@ void FluidSynthDevice::play(AudioOutput& output) {
             std::unique_lock lock(mutex_);
             for (;;) {
                 if (stopping_) {
-                    lock.unlock();
-                    endPlaying();
                     return;
                 }
                 const double allowedFrames =
@@ -285,7 +287,6 @@ void FluidSynthDevice::play(AudioOutput& output) {
             frames[2 * i + 1] = toSample(right[i]);
         }
         if (!output.write(frames.data(), PeriodFrames) || idle) {
-            endPlaying();
             return;
         }
     }
