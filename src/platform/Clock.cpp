@@ -75,24 +75,14 @@ Clock* installed = nullptr;
 
 } // namespace
 
-Clock& clock() {
-    return installed != nullptr ? *installed : systemClock();
-}
+Clock& clock() { return installed != nullptr ? *installed : systemClock(); }
 
-void setClock(Clock* replacement) {
-    installed = replacement;
-}
+void setClock(Clock* replacement) { installed = replacement; }
 
-QDateTime Now() {
-    return clock().localNow();
-}
+QDateTime Now() { return clock().localNow(); }
 
-int utcMillisecondsOfDay() {
-    return clock().utcMillisecondsOfDay();
-}
+int utcMillisecondsOfDay() { return clock().utcMillisecondsOfDay(); }
 
-void Sleep(int ms) {
-    clock().sleep(ms < 0 ? 0 : ms);
-}
+void Sleep(int ms) { clock().sleep(ms < 0 ? 0 : ms); }
 
 } // namespace platform

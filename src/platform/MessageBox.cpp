@@ -20,8 +20,6 @@ void ShowMessage(const QString& text) {
     box.exec();
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) {
-    installed = std::move(handler);
-}
+void setMessageBoxHandler(MessageBoxHandler handler) { installed = std::move(handler); }
 
 } // namespace platform

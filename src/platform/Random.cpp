@@ -18,13 +18,9 @@ std::uint64_t nextValue() {
 
 } // namespace
 
-void Randomize() {
-    RandSeed(static_cast<std::uint32_t>(utcMillisecondsOfDay()));
-}
+void Randomize() { RandSeed(static_cast<std::uint32_t>(utcMillisecondsOfDay())); }
 
-void RandSeed(std::uint32_t seed) {
-    state = seed;
-}
+void RandSeed(std::uint32_t seed) { state = seed; }
 
 int Random(int n) {
     if (n <= 0) {

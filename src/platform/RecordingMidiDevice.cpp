@@ -4,16 +4,13 @@
 
 namespace platform {
 
-RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails)
+RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording,
+                                         bool openFails)
     : recording_(std::move(recording)), openFails_(openFails) {}
 
-QString RecordingMidiDevice::name() const {
-    return QStringLiteral("Enregistreur");
-}
+QString RecordingMidiDevice::name() const { return QStringLiteral("Enregistreur"); }
 
-bool RecordingMidiDevice::open() {
-    return !openFails_;
-}
+bool RecordingMidiDevice::open() { return !openFails_; }
 
 void RecordingMidiDevice::send(std::uint32_t message) {
     recording_->push_back({message, clock().monotonicMilliseconds()});

@@ -20,7 +20,8 @@ class RecordingMidiDevice final : public MidiOutputDevice {
 public:
     // Messages go into recording, which the test keeps; with openFails the
     // device exists but cannot be opened.
-    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails = false);
+    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording,
+                                 bool openFails = false);
 
     QString name() const override;
     bool open() override;

@@ -69,9 +69,7 @@ const RegionalSettings& regionalSettings() {
     return installed != nullptr ? *installed : user;
 }
 
-void setRegionalSettings(const RegionalSettings* replacement) {
-    installed = replacement;
-}
+void setRegionalSettings(const RegionalSettings* replacement) { installed = replacement; }
 
 QString shortDateText(const QDateTime& moment) {
     return formatMoment(regionalSettings().shortDateFormat, moment);
