@@ -20,6 +20,11 @@ constexpr std::uint8_t ControlChangeChannel1 = 0xB0;
 constexpr std::uint8_t AllNotesOffController = 123;
 constexpr std::uint8_t NoteVelocity = 95;
 constexpr int ChannelCount = 16;
+// A note that follows the previous one within this time continues its
+// timeline: the sleeps' overshoot (a fraction of a millisecond each, a few on
+// a busy machine) would add up over a scale. Its Note Off comes up to this
+// plus one overshoot after its stamp, which a sound device must still allow.
+constexpr double TimelineSlackMilliseconds = 10.0;
 
 } // namespace
 
@@ -52,9 +57,17 @@ void TMidi::AllNotesOff(std::uint8_t channel) {
 }
 
 void TMidi::PlayNote(std::uint8_t note, std::int32_t duration) {
-    SendShortMessage(packShortMessage(NoteOnChannel1, note, NoteVelocity));
+    // Notes played one after another are stamped on one timeline: each starts
+    // where the previous one ended, not when the sleep before it happened to
+    // return, so that the sound keeps their lengths exactly. A note that comes
+    // later than the slack starts a new timeline at its own time.
+    const double now = platform::clock().monotonicMilliseconds();
+    const double start = now - timelineEndMs_ <= TimelineSlackMilliseconds ? timelineEndMs_ : now;
+    platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOnChannel1, note, NoteVelocity),
+                                start);
+    timelineEndMs_ = start + duration;
     platform::Sleep(duration);
-    SendShortMessage(packShortMessage(NoteOffChannel1, note, 0));
+    platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOffChannel1, note, 0), timelineEndMs_);
 }
 
 void TMidi::CloseDevice() {

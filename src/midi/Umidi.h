@@ -32,6 +32,9 @@ public:
 private:
     TMidi() = default;
     ~TMidi() = default;
+
+    // Where the last note played ended, by the clock's stamps.
+    double timelineEndMs_ = -1e300;
 };
 
 // The program's one sound object, from the sound module's start to its end.

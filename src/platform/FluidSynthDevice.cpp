@@ -1,6 +1,5 @@
 #include "platform/FluidSynthDevice.h"
 
-#include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/FluidSynthLog.h"
 #include "platform/MidiShortMessage.h"
@@ -11,14 +10,16 @@
 #include <cmath>
 #include <cstdio>
 #include <fluidsynth.h>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Tried in this order; the first that opens plays. PipeWire desktops serve
-// PulseAudio clients, and ALSA's default device reaches whatever server runs.
-constexpr std::array<const char*, 2> AudioDrivers{"pulseaudio", "alsa"};
 constexpr double FramesPerMillisecond = FluidSynthDevice::SampleRate / 1000.0;
+constexpr auto IdleFrames =
+    static_cast<std::int64_t>(FluidSynthDevice::IdleMilliseconds * FramesPerMillisecond);
+constexpr auto SendMarginFrames =
+    static_cast<std::int64_t>(FluidSynthDevice::SendMarginMilliseconds * FramesPerMillisecond);
 // Messages taken off the queue at once, so that the rendering thread applies
 // them without holding the queue's lock.
 constexpr std::size_t MessagesPerTake = 32;
@@ -42,26 +43,16 @@ bool configure(fluid_settings_t* settings) {
     return fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1) == FLUID_OK &&
            fluid_settings_setnum(settings, "synth.sample-rate", FluidSynthDevice::SampleRate) ==
                FLUID_OK &&
-           fluid_settings_setint(settings, "audio.period-size", FluidSynthDevice::PeriodFrames) ==
-               FLUID_OK &&
            // No chorus: its pitch wobble blurs the intervals the learner listens
            // for, and it costs CPU on every rendered block.
            fluid_settings_setint(settings, "synth.chorus.active", 0) == FLUID_OK &&
            // A question plays near -16 LUFS, as loud as other desktop sounds,
            // while ten strikes of one note (the densest sound) peak below -1 dBFS.
-           fluid_settings_setnum(settings, "synth.gain", 2.4) == FLUID_OK &&
-           // ALSA's buffer: two periods, as the sound server's buffer plus the
-           // period being written.
-           fluid_settings_setint(settings, "audio.periods", 2) == FLUID_OK;
+           fluid_settings_setnum(settings, "synth.gain", 2.4) == FLUID_OK;
 }
 
-int renderForDriver(void* device, int frames, int /*effectCount*/, float* /*effects*/[],
-                    int outputCount, float* outputs[]) {
-    if (outputCount < 2) {
-        return FLUID_FAILED;
-    }
-    static_cast<FluidSynthDevice*>(device)->render(outputs[0], outputs[1], frames);
-    return FLUID_OK;
+std::int16_t toSample(float value) {
+    return static_cast<std::int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
 }
 
 } // namespace
@@ -83,7 +74,12 @@ std::string FluidSynthDevice::defaultSoundfont() {
 }
 
 FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, Output output)
-    : soundfontPath_(std::move(soundfontPath)), output_(output) {}
+    : soundfontPath_(std::move(soundfontPath)), output_(output),
+      outputs_(output == Output::SoundServer ? systemAudioOutputs() : AudioOutputList{}) {}
+
+FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs)
+    : soundfontPath_(std::move(soundfontPath)), output_(Output::SoundServer),
+      outputs_(std::move(outputs)) {}
 
 FluidSynthDevice::~FluidSynthDevice() {
     close();
@@ -94,116 +90,255 @@ QString FluidSynthDevice::name() const {
 }
 
 bool FluidSynthDevice::open() {
-    if (synth_ != nullptr) {
+    if (thread_.joinable()) {
         return true;
     }
     if (!readable(soundfontPath_)) {
         return false;
     }
-    routeFluidSynthLog();
-    settings_ = new_fluid_settings();
-    if (settings_ == nullptr || !configure(settings_)) {
-        release();
-        return false;
-    }
-    synth_ = new_fluid_synth(settings_);
-    if (synth_ == nullptr) {
-        release();
-        return false;
-    }
     {
-        const std::lock_guard rendering(renderingMutex_);
-        if (!startRendering()) {
-            release();
-            return false;
-        }
-    }
-    {
-        const std::lock_guard state(stateMutex_);
+        const std::lock_guard lock(mutex_);
         queue_.clear();
         load_ = Load::Pending;
-        idle_ = false;
+        playing_ = false;
         stopping_ = false;
     }
-    worker_ = std::thread(&FluidSynthDevice::runWorker, this);
+    if (output_ == Output::SoundServer) {
+        thread_ = std::thread(&FluidSynthDevice::runPlayer, this);
+    } else {
+        thread_ = std::thread(&FluidSynthDevice::createSynthesizer, this);
+    }
     return true;
 }
 
 void FluidSynthDevice::send(std::uint32_t message) {
-    const double sentMs = clock().monotonicMilliseconds();
-    const std::lock_guard rendering(renderingMutex_);
-    if (synth_ == nullptr || (!rendering_ && !startRendering())) {
-        return;
+    sendAt(message, clock().monotonicMilliseconds());
+}
+
+void FluidSynthDevice::sendAt(std::uint32_t message, double stampMs) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (!thread_.joinable() || load_ == Load::Failed) {
+            return;
+        }
+        queue_.push_back({message, stampMs});
     }
-    const auto frame = static_cast<std::int64_t>(
-        std::llround((sentMs + LatencyMilliseconds - anchorMs_) * FramesPerMillisecond));
-    const std::lock_guard state(stateMutex_);
-    queue_.push_back({message, frame});
-    idle_ = false;
+    changed_.notify_all();
 }
 
 void FluidSynthDevice::close() {
-    if (synth_ == nullptr) {
+    if (!thread_.joinable()) {
         return;
     }
-    if (output_ == Output::SoundServer) {
-        std::unique_lock state(stateMutex_);
-        changed_.wait_for(state, std::chrono::milliseconds(CloseDrainMilliseconds),
-                          [this] { return !rendering_; });
-    }
     {
-        const std::lock_guard state(stateMutex_);
+        std::unique_lock lock(mutex_);
+        if (output_ == Output::SoundServer) {
+            changed_.wait_for(lock, std::chrono::milliseconds(CloseDrainMilliseconds),
+                              [this] { return !playing_ && queue_.empty(); });
+        }
         stopping_ = true;
     }
     changed_.notify_all();
-    worker_.join();
-    {
-        const std::lock_guard rendering(renderingMutex_);
-        stopRendering();
-    }
+    thread_.join();
     release();
 }
 
 void FluidSynthDevice::render(float* left, float* right, int frames) {
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
-    Load load;
     {
-        const std::lock_guard state(stateMutex_);
-        load = load_;
-        if (load == Load::Failed) {
+        const std::lock_guard lock(mutex_);
+        if (load_ != Load::Done) {
+            return;
+        }
+    }
+    if (playing_ || startPlaying(static_cast<std::int64_t>(
+                        std::llround(LatencyMilliseconds * FramesPerMillisecond)))) {
+        if (renderPlaying(left, right, frames, IdleFrames)) {
+            endPlaying();
+        }
+    } else {
+        // Between playings the caller's stream goes on, and with it the
+        // reverb's last echoes, as a sound card's would.
+        for (int done = 0; done < frames; done += BlockFrames) {
+            synthesize(left + done, right + done, std::min(BlockFrames, frames - done));
+        }
+    }
+}
+
+bool FluidSynthDevice::waitUntilLoaded() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return load_ != Load::Pending; });
+    return load_ == Load::Done;
+}
+
+bool FluidSynthDevice::rendering() {
+    const std::lock_guard lock(mutex_);
+    return playing_ || !queue_.empty();
+}
+
+void FluidSynthDevice::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !playing_ && queue_.empty(); });
+}
+
+bool FluidSynthDevice::createSynthesizer() {
+    routeFluidSynthLog();
+    settings_ = new_fluid_settings();
+    if (settings_ != nullptr && configure(settings_)) {
+        synth_ = new_fluid_synth(settings_);
+    }
+    // Loaded without giving every channel its preset: only channel 1's piano
+    // is selected, so that only its samples are read (the drum kit that
+    // channel 10 would take costs another 10 MB, and nothing plays there).
+    const int loaded =
+        synth_ == nullptr ? FLUID_FAILED : fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
+    const bool ready =
+        loaded != FLUID_FAILED && fluid_synth_program_select(synth_, 0, loaded, 0, 0) == FLUID_OK;
+    {
+        const std::lock_guard lock(mutex_);
+        load_ = ready ? Load::Done : Load::Failed;
+        if (!ready) {
             queue_.clear();
         }
     }
-    for (int done = 0; done < frames;) {
-        const int count = std::min(BlockFrames, frames - done);
-        // Until the soundfont is in, the synthesizer is left alone (its loader
-        // holds it) and messages wait in the queue for their turn.
-        if (load == Load::Done) {
-            // FluidSynth starts a voice one block after the block in which its
-            // Note On arrives; messages are applied a block ahead for that, and
-            // those due before the middle of the next block start with it: each
-            // lands on the block boundary nearest to its time.
-            applyDueMessages(renderedFrames_ + BlockFrames + BlockFrames / 2);
-            // The effects (reverb, chorus) are mixed into the same two channels.
-            std::array<float*, 4> effects{left + done, right + done, left + done, right + done};
-            std::array<float*, 2> outputs{left + done, right + done};
-            if (fluid_synth_process(synth_, count, 4, effects.data(), 2, outputs.data()) !=
-                FLUID_OK) {
-                std::fill(left + done, left + done + count, 0.0f);
-                std::fill(right + done, right + done + count, 0.0f);
+    changed_.notify_all();
+    return ready;
+}
+
+void FluidSynthDevice::runPlayer() {
+    if (!createSynthesizer()) {
+        return;
+    }
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
             }
         }
+        // The output is opened here rather than in send(): however long it
+        // takes, the messages keep the places their stamps give them.
+        if (std::unique_ptr<AudioOutput> output = openOutput()) {
+            play(*output);
+            // Closed before the playing is said to have ended, so that
+            // whoever waits for the end finds the output closed.
+            output.reset();
+            endPlaying();
+        } else {
+            const std::lock_guard lock(mutex_);
+            queue_.clear();
+        }
+        changed_.notify_all();
+    }
+}
+
+std::unique_ptr<AudioOutput> FluidSynthDevice::openOutput() {
+    for (const NamedAudioOutput& candidate : outputs_) {
+        if (std::unique_ptr<AudioOutput> output = candidate.open(SampleRate, OutputBufferFrames)) {
+            return output;
+        }
+    }
+    if (!silenceReported_) {
+        silenceReported_ = true;
+        std::string tried;
+        for (const NamedAudioOutput& candidate : outputs_) {
+            tried += (tried.empty() ? "" : ", ") + std::string(candidate.name);
+        }
+        std::fprintf(stderr,
+                     "gammes : aucune sortie audio n'a pu être ouverte (essayé : %s) ; le "
+                     "programme continue sans le son.\n",
+                     tried.c_str());
+    }
+    return nullptr;
+}
+
+void FluidSynthDevice::play(AudioOutput& output) {
+    // Rendering keeps at most the output's buffer and the period being
+    // rendered ahead of the clock; the lead is that plus the sender's margin,
+    // so a message is always queued before its place is rendered.
+    const std::int64_t buffer = output.bufferFrames();
+    if (!startPlaying(buffer + PeriodFrames + SendMarginFrames)) {
+        return;
+    }
+    std::vector<float> left(PeriodFrames), right(PeriodFrames);
+    std::vector<std::int16_t> frames(2 * PeriodFrames);
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                if (stopping_) {
+                    return;
+                }
+                const double allowedFrames =
+                    (clock().monotonicMilliseconds() - anchorMs_) * FramesPerMillisecond +
+                    double(leadFrames_ - SendMarginFrames);
+                const double waitFrames = double(renderedFrames_ + PeriodFrames) - allowedFrames;
+                if (waitFrames <= 0) {
+                    break;
+                }
+                changed_.wait_for(lock, std::chrono::duration<double, std::milli>(
+                                            waitFrames / FramesPerMillisecond));
+            }
+        }
+        // The output is closed only once all it holds is silence.
+        const bool idle =
+            renderPlaying(left.data(), right.data(), PeriodFrames, IdleFrames + buffer);
+        for (int i = 0; i < PeriodFrames; ++i) {
+            frames[2 * i] = toSample(left[i]);
+            frames[2 * i + 1] = toSample(right[i]);
+        }
+        if (!output.write(frames.data(), PeriodFrames) || idle) {
+            return;
+        }
+    }
+}
+
+bool FluidSynthDevice::startPlaying(std::int64_t lead) {
+    const std::lock_guard lock(mutex_);
+    if (queue_.empty()) {
+        return false;
+    }
+    anchorMs_ = queue_.front().stampMs;
+    leadFrames_ = lead;
+    renderedFrames_ = 0;
+    silentFrames_ = 0;
+    playing_ = true;
+    return true;
+}
+
+void FluidSynthDevice::endPlaying() {
+    // What still sounds is below hearing; cut it, so that it does not come
+    // back when the next playing starts rendering again.
+    fluid_synth_all_sounds_off(synth_, -1);
+    {
+        const std::lock_guard lock(mutex_);
+        playing_ = false;
+    }
+    changed_.notify_all();
+}
+
+bool FluidSynthDevice::renderPlaying(float* left, float* right, int frames,
+                                     std::int64_t idleFrames) {
+    for (int done = 0; done < frames;) {
+        const int count = std::min(BlockFrames, frames - done);
+        // FluidSynth starts a voice one block after the block in which its
+        // Note On arrives; messages are applied a block ahead for that, and
+        // those due before the middle of the next block start with it: each
+        // lands on the block boundary nearest to its place.
+        applyDueMessages(renderedFrames_ + BlockFrames + BlockFrames / 2);
+        synthesize(left + done, right + done, count);
         renderedFrames_ += count;
         done += count;
     }
 
     bool silent;
     {
-        const std::lock_guard state(stateMutex_);
+        const std::lock_guard lock(mutex_);
         silent = queue_.empty();
     }
-    if (silent && load == Load::Done) {
+    if (silent) {
         // A release or reverb tail below -80 dBFS is inaudible; rendering it
         // for seconds would only cost CPU.
         silent = fluid_synth_get_active_voice_count(synth_) == 0 ||
@@ -211,101 +346,19 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
                   std::all_of(right, right + frames, inaudible));
     }
     silentFrames_ = silent ? silentFrames_ + frames : 0;
-    if (silentFrames_ >= IdleMilliseconds * FramesPerMillisecond) {
-        const std::lock_guard state(stateMutex_);
-        if (!idle_) {
-            idle_ = true;
-            changed_.notify_all();
-        }
-    }
+    return silentFrames_ >= idleFrames;
 }
 
-bool FluidSynthDevice::waitUntilLoaded() {
-    std::unique_lock state(stateMutex_);
-    changed_.wait(state, [this] { return load_ != Load::Pending; });
-    return load_ == Load::Done;
-}
-
-bool FluidSynthDevice::rendering() {
-    return rendering_;
-}
-
-void FluidSynthDevice::waitUntilIdle() {
-    std::unique_lock state(stateMutex_);
-    changed_.wait(state, [this] { return !rendering_; });
-}
-
-bool FluidSynthDevice::startRendering() {
-    renderedFrames_ = 0;
-    silentFrames_ = 0;
-    if (output_ == Output::SoundServer) {
-        HeldFluidSynthErrors errors;
-        const QuietAlsaErrors quiet;
-        for (const char* driver : AudioDrivers) {
-            if (fluid_settings_setstr(settings_, "audio.driver", driver) == FLUID_OK) {
-                driver_ = new_fluid_audio_driver2(settings_, renderForDriver, this);
-                if (driver_ != nullptr) {
-                    break;
-                }
-            }
-        }
-        if (driver_ == nullptr) {
-            errors.print();
-            return false;
-        }
-    }
-    // Frame 0 is being rendered now; the driver's thread has only just started.
-    anchorMs_ = clock().monotonicMilliseconds();
-    rendering_ = true;
-    return true;
-}
-
-void FluidSynthDevice::stopRendering() {
-    if (driver_ != nullptr) {
-        delete_fluid_audio_driver(driver_);
-        driver_ = nullptr;
-    }
-    rendering_ = false;
-    {
-        // Taken so that a waitUntilIdle between its check and its wait is woken.
-        const std::lock_guard state(stateMutex_);
-    }
-    changed_.notify_all();
-}
-
-void FluidSynthDevice::runWorker() {
-    // Loaded without giving every channel its preset: only channel 1's piano
-    // is selected, so that only its samples are read (the drum kit that
-    // channel 10 would take costs another 10 MB, and nothing plays there).
-    const int loaded = fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
-    const bool ready =
-        loaded != FLUID_FAILED && fluid_synth_program_select(synth_, 0, loaded, 0, 0) == FLUID_OK;
-    {
-        const std::lock_guard state(stateMutex_);
-        load_ = ready ? Load::Done : Load::Failed;
-    }
-    changed_.notify_all();
-
-    for (;;) {
-        {
-            std::unique_lock state(stateMutex_);
-            changed_.wait(state, [this] { return stopping_ || idle_; });
-            if (stopping_) {
-                return;
-            }
-        }
-        // Lock order as in send(): the rendering first, then the queue. A
-        // message that came in meanwhile keeps the rendering going.
-        const std::lock_guard rendering(renderingMutex_);
-        bool stop;
-        {
-            const std::lock_guard state(stateMutex_);
-            stop = idle_ && queue_.empty() && !stopping_;
-            idle_ = false;
-        }
-        if (stop) {
-            stopRendering();
-        }
+void FluidSynthDevice::synthesize(float* left, float* right, int frames) {
+    // FluidSynth adds to the buffers; the effects (reverb) are mixed into the
+    // same two channels.
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    std::array<float*, 4> effects{left, right, left, right};
+    std::array<float*, 2> outputs{left, right};
+    if (fluid_synth_process(synth_, frames, 4, effects.data(), 2, outputs.data()) != FLUID_OK) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
     }
 }
 
@@ -315,8 +368,11 @@ void FluidSynthDevice::applyDueMessages(std::int64_t before) {
     do {
         count = 0;
         {
-            const std::lock_guard state(stateMutex_);
-            while (!queue_.empty() && queue_.front().frame < before && count < due.size()) {
+            const std::lock_guard lock(mutex_);
+            while (!queue_.empty() && count < due.size() &&
+                   std::llround((queue_.front().stampMs - anchorMs_) * FramesPerMillisecond) +
+                           leadFrames_ <
+                       before) {
                 due[count++] = queue_.front().message;
                 queue_.pop_front();
             }

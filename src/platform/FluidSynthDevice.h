@@ -1,9 +1,13 @@
-// The embedded FluidSynth synthesizer as a MIDI output. Every message is placed
-// in the sound at the time it was sent plus one fixed latency, to the 64-frame
-// block; the soundfont loads off the caller's thread, and rendering stops while
-// the synthesizer is silent.
+// The embedded FluidSynth synthesizer as a MIDI output. Each message is
+// stamped when sent and placed in the sound one lead after its stamp, to the
+// 64-frame block; the lead covers the audio output's buffer, and rendering
+// never runs further ahead of the clock than the lead allows, so no message
+// comes too late for its place. The synthesizer is created, its soundfont
+// loaded and the output opened on the device's own thread; the output is
+// closed while the synthesizer is silent.
 #pragma once
 
+#include "platform/AudioOutput.h"
 #include "platform/MidiOut.h"
 
 #include <atomic>
@@ -19,20 +23,26 @@ namespace platform {
 
 class FluidSynthDevice final : public MidiOutputDevice {
 public:
-    // Where the rendered sound goes: the desktop's sound server, or to whoever
-    // calls render() (a test that listens offline).
+    // Where the rendered sound goes: an audio output of this machine, or to
+    // whoever calls render() (a test or a measurement that listens offline).
     enum class Output { SoundServer, PulledByCaller };
 
     static constexpr int SampleRate = 44100;
     // Frames the synthesizer renders between two looks at its queued messages.
     static constexpr int BlockFrames = 64;
-    // Frames per write to the sound server, and the server's buffer: 50.8 ms,
-    // enough never to run dry on a loaded two-core machine.
-    static constexpr int PeriodFrames = 35 * BlockFrames;
-    // From a message's send time to its place in the sound. The renderer runs
-    // ahead of the loudspeaker by up to two periods; this stays beyond that.
-    static constexpr double LatencyMilliseconds = 120.0;
-    // Silence after which rendering stops until the next message.
+    // Frames rendered and written to the audio output at once (11.6 ms).
+    static constexpr int PeriodFrames = 8 * BlockFrames;
+    // The buffer asked of the audio output: 100 ms in several periods, which
+    // a busy machine does not drain, and short enough for a quick answer to
+    // a click. The output may grant another size; the lead follows it.
+    static constexpr int OutputBufferFrames = SampleRate / 10;
+    // Part of the lead left for a message that comes after its stamp: a
+    // sender held up between stamping and queueing it, or one that stamps on
+    // its own timeline a little behind the clock.
+    static constexpr double SendMarginMilliseconds = 20.0;
+    // Rendered by the caller: from a message's stamp to its place in the sound.
+    static constexpr double LatencyMilliseconds = 10.0;
+    // Silence after which the output is closed until the next message.
     static constexpr double IdleMilliseconds = 250.0;
     // At most this long, closing lets what was sent play out (the last note
     // and its release) rather than cutting it off with a click.
@@ -43,65 +53,73 @@ public:
     static std::string defaultSoundfont();
 
     explicit FluidSynthDevice(std::string soundfontPath, Output output = Output::SoundServer);
+    // Plays through the given outputs, the first that opens.
+    FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs);
     ~FluidSynthDevice() override;
     FluidSynthDevice(const FluidSynthDevice&) = delete;
     FluidSynthDevice& operator=(const FluidSynthDevice&) = delete;
 
     QString name() const override;
-    // Fails when the soundfont cannot be read or no audio output opens. The
-    // soundfont's content is only read afterwards, off this thread: a file that
-    // turns out not to be a soundfont leaves the device open and silent.
+    // Fails only when the soundfont cannot be read; the synthesizer and the
+    // output are made ready off the caller's thread. When the soundfont turns
+    // out not to be one, or no output opens, the device stays open and silent.
     bool open() override;
+    // Stamps and queues the message; never waits for the synthesizer or the output.
     void send(std::uint32_t message) override;
+    void sendAt(std::uint32_t message, double stampMs) override;
     void close() override;
 
-    // Renders the next frames into two channel buffers. Called by the audio
-    // driver's thread, or by the caller with Output::PulledByCaller.
+    // Renders the next frames into two channel buffers (Output::PulledByCaller).
     void render(float* left, float* right, int frames);
     // Waits for the soundfont load to end; true when it succeeded.
     bool waitUntilLoaded();
-    // Whether sound is being rendered (false once idle has stopped it).
+    // Whether messages are being played (false once a silence ended the playing).
     bool rendering();
-    // Waits until rendering has stopped after a silence.
+    // Waits until the playing has ended after a silence.
     void waitUntilIdle();
+    // The current or last playing's lead, from a message's stamp to its place, in frames.
+    std::int64_t leadFrames() const { return leadFrames_; }
 
 private:
-    struct TimedMessage {
+    struct StampedMessage {
         std::uint32_t message;
-        std::int64_t frame; // counted from the start of the current rendering
+        double stampMs;
     };
     enum class Load { Pending, Done, Failed };
 
-    bool startRendering();
-    void stopRendering();
-    void runWorker();
+    bool createSynthesizer();
+    void runPlayer();
+    void play(AudioOutput& output);
+    std::unique_ptr<AudioOutput> openOutput();
+    bool startPlaying(std::int64_t lead);
+    void endPlaying();
+    bool renderPlaying(float* left, float* right, int frames, std::int64_t idleFrames);
+    void synthesize(float* left, float* right, int frames);
     void applyDueMessages(std::int64_t before);
     void apply(std::uint32_t message);
     void release();
 
     const std::string soundfontPath_;
     const Output output_;
+    const AudioOutputList outputs_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    std::thread thread_;
+    bool silenceReported_ = false;
 
-    // Guards the rendering's start and stop, with driver_, rendering_ and anchorMs_.
-    std::mutex renderingMutex_;
-    fluid_audio_driver_t* driver_ = nullptr;
-    std::atomic<bool> rendering_ = false;
-    double anchorMs_ = 0; // the clock's time of frame 0 of the current rendering
-    // Frames rendered since the rendering started; only the rendering thread
-    // touches it while rendering runs.
+    // The playing: one rendering thread at a time touches these.
+    double anchorMs_ = 0; // the stamp of the playing's first message
+    std::atomic<std::int64_t> leadFrames_ = 0;
     std::int64_t renderedFrames_ = 0;
     std::int64_t silentFrames_ = 0;
 
-    // Guards queue_, load_, idle_ and stopping_; the worker waits on changed_.
-    std::mutex stateMutex_;
+    // Guards what follows; everyone waits on changed_.
+    std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<TimedMessage> queue_;
+    std::deque<StampedMessage> queue_;
     Load load_ = Load::Pending;
-    bool idle_ = false;
+    bool playing_ = false;
     bool stopping_ = false;
-    std::thread worker_;
 };
 
 } // namespace platform

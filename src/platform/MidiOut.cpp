@@ -41,7 +41,9 @@ void setMidiDeviceProvider(MidiDeviceProvider replacement) {
     opened.clear();
 }
 
-unsigned midiOutGetNumDevs() { return static_cast<unsigned>(deviceList().size()); }
+unsigned midiOutGetNumDevs() {
+    return static_cast<unsigned>(deviceList().size());
+}
 
 MMRESULT midiOutOpen(HMIDIOUT* handle, std::uint32_t deviceId, std::uintptr_t /*callback*/,
                      std::uintptr_t /*instance*/, std::uint32_t /*flags*/) {
@@ -64,6 +66,15 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, std::uint32_t message) {
         return MMSYSERR_INVALHANDLE;
     }
     device->send(message);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, std::uint32_t message, double stampMs) {
+    MidiOutputDevice* device = openedDevice(handle);
+    if (device == nullptr) {
+        return MMSYSERR_INVALHANDLE;
+    }
+    device->sendAt(message, stampMs);
     return MMSYSERR_NOERROR;
 }
 

@@ -31,6 +31,10 @@ public:
     virtual bool open() = 0;
     // Plays one packed short message (status in the lowest byte) now.
     virtual void send(std::uint32_t message) = 0;
+    // Plays it at the clock's time stampMs, a moment that has just come or is
+    // about to: a device that places messages in time keeps the stamp's
+    // place in the sound; the others play it now.
+    virtual void sendAt(std::uint32_t message, double /*stampMs*/) { send(message); }
     virtual void close() = 0;
 };
 
@@ -48,6 +52,8 @@ unsigned midiOutGetNumDevs();
 MMRESULT midiOutOpen(HMIDIOUT* handle, std::uint32_t deviceId, std::uintptr_t callback,
                      std::uintptr_t instance, std::uint32_t flags);
 MMRESULT midiOutShortMsg(HMIDIOUT handle, std::uint32_t message);
+// midiOutShortMsg for a message stamped with the clock's time it belongs to.
+MMRESULT midiOutShortMsgAt(HMIDIOUT handle, std::uint32_t message, double stampMs);
 MMRESULT midiOutClose(HMIDIOUT handle);
 
 } // namespace platform

@@ -153,3 +153,20 @@ def identify_scale(pitches):
         if pitches == up + up[::-1]:
             return scale_type, tonic
     return None
+
+
+def heard_question(samples, tolerance_ms):
+    """Checks that a recording holds a question's sixteen notes 400 ms apart
+    (within tolerance_ms) forming a level-one scale; returns (scale type,
+    tonic) and the gaps in ms."""
+    found = onsets(samples)
+    if len(found) != 16:
+        raise AssertionError("heard %d note onsets, not 16" % len(found))
+    gaps = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
+    if not all(abs(gap - 400) <= tolerance_ms for gap in gaps):
+        raise AssertionError("onsets not 400 ms apart: %s" % ", ".join("%.1f" % gap for gap in gaps))
+    pitches = [pitch(samples[onset + 40 * 44:onset + 240 * 44]) for onset in found]
+    scale = identify_scale(pitches)
+    if scale is None:
+        raise AssertionError("the notes %s form no level-one scale" % pitches)
+    return scale, gaps

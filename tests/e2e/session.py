@@ -67,14 +67,7 @@ class Session:
         self.click(ASK)
         wait_until(lambda: showing(self.give_up_button), 30, "the question to open")
         samples = self.heard_since(start, "the scale")
-        found = audio.onsets(samples)
-        check(len(found) == 16, "heard %d note onsets, not 16" % len(found))
-        gaps = [(b - a) * 1000 / audio.RATE for a, b in zip(found, found[1:])]
-        check(all(abs(gap - 400) <= 20 for gap in gaps),
-              "onsets not 400 ms apart: %s" % ", ".join("%.0f" % gap for gap in gaps))
-        pitches = [audio.pitch(samples[onset + 40 * 44:onset + 240 * 44]) for onset in found]
-        scale = audio.identify_scale(pitches)
-        check(scale is not None, "the notes %s form no level-one scale" % pitches)
+        scale, gaps = audio.heard_question(samples, 20)
         check(55 <= scale[1] <= 78, "tonic %d outside 55..78" % scale[1])
         print("heard %s from note %d, onsets %.0f..%.0f ms apart"
               % (SCALE_NAMES[scale[0]], scale[1], min(gaps), max(gaps)))

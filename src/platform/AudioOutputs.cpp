@@ -1,0 +1,15 @@
+// The audio outputs of this machine in the order they are tried: PipeWire
+// and PulseAudio desktops through the sound server's protocol, then ALSA's
+// default device for machines without a server.
+#include "platform/AlsaPcmOutput.h"
+#include "platform/AudioOutput.h"
+#include "platform/PulseAudioOutput.h"
+
+namespace platform {
+
+AudioOutputList systemAudioOutputs() {
+    return {{"serveur de son PulseAudio", PulseAudioOutput::open},
+            {"périphérique ALSA par défaut", AlsaPcmOutput::open}};
+}
+
+} // namespace platform

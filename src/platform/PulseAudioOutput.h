@@ -1,0 +1,35 @@
+// The sound server's output through the PulseAudio protocol (which PipeWire
+// desktops also serve): one playback stream with an explicit buffer.
+#pragma once
+
+#include "platform/AudioOutput.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace platform {
+
+class PulseAudioOutput final : public AudioOutput {
+public:
+    // nullptr when no server answers or the stream cannot be created.
+    static std::unique_ptr<AudioOutput> open(int sampleRate, int bufferFrames);
+    ~PulseAudioOutput() override;
+    PulseAudioOutput(const PulseAudioOutput&) = delete;
+    PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
+
+    int bufferFrames() const override { return bufferFrames_; }
+    bool write(const std::int16_t* frames, int count) override;
+
+private:
+    PulseAudioOutput() = default;
+    bool connect(int sampleRate, int bufferFrames);
+    bool waitForContext();
+    bool createStream(int sampleRate, int bufferFrames);
+    bool learnBuffer(int sampleRate);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    int bufferFrames_ = 0;
+};
+
+} // namespace platform

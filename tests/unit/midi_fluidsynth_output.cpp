@@ -1,0 +1,195 @@
+// Where the embedded synthesizer places messages in what it writes to an
+// audio output, through a fake output that plays in real time with the buffer
+// and opening delay a test chooses: the lead covers the buffer granted, a
+// slow open neither holds up the sender nor moves the notes, and a playing
+// after the output was closed in a silence keeps the same placement.
+#include "SoundAnalysis.h"
+#include "platform/Clock.h"
+#include "platform/FluidSynthDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::AudioOutput;
+using platform::FluidSynthDevice;
+
+constexpr double FramesPerMs = FluidSynthDevice::SampleRate / 1000.0;
+
+// What the fake outputs of one device heard: one left channel per opening.
+struct Heard {
+    std::mutex mutex;
+    std::vector<std::vector<float>> playings;
+    int closed = 0;
+};
+
+// Plays in real time from its first write: a write waits while the output
+// would hold more than its buffer.
+class RealTimeOutput final : public AudioOutput {
+public:
+    RealTimeOutput(Heard& heard, int bufferFrames) : heard_(heard), bufferFrames_(bufferFrames) {
+        const std::lock_guard lock(heard_.mutex);
+        heard_.playings.emplace_back();
+    }
+    ~RealTimeOutput() override {
+        const std::lock_guard lock(heard_.mutex);
+        ++heard_.closed;
+    }
+    int bufferFrames() const override { return bufferFrames_; }
+    bool write(const std::int16_t* frames, int count) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (written_ == 0) {
+            start_ = now;
+        }
+        const double played =
+            std::chrono::duration<double, std::milli>(now - start_).count() * FramesPerMs;
+        const double excess = double(written_ + count - bufferFrames_) - played;
+        if (excess > 0) {
+            std::this_thread::sleep_for(
+                std::chrono::duration<double, std::milli>(excess / FramesPerMs));
+        }
+        const std::lock_guard lock(heard_.mutex);
+        for (int i = 0; i < count; ++i) {
+            heard_.playings.back().push_back(float(frames[2 * i]) / 32767.0f);
+        }
+        written_ += count;
+        return true;
+    }
+
+private:
+    Heard& heard_;
+    const int bufferFrames_;
+    std::int64_t written_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+platform::AudioOutputList fakeOutput(Heard& heard, int bufferFrames, int openMs) {
+    return {{"fake", [&heard, bufferFrames, openMs](int, int) -> std::unique_ptr<AudioOutput> {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(openMs));
+                 return std::make_unique<RealTimeOutput>(heard, bufferFrames);
+             }}};
+}
+
+std::uint32_t noteOn(int note) {
+    return 0x90u | std::uint32_t(note) << 8 | 95u << 16;
+}
+std::uint32_t noteOff(int note) {
+    return 0x80u | std::uint32_t(note) << 8;
+}
+
+std::size_t firstSoundingFrame(const std::vector<float>& sound) {
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        if (std::abs(sound[i]) > 1e-4f) {
+            return i;
+        }
+    }
+    return sound.size();
+}
+
+// The MIDI note of a steady stretch.
+int pitchOf(const std::vector<float>& sound, std::size_t from, std::size_t length) {
+    const double hz = pitchHz(sound, from, length, FluidSynthDevice::SampleRate);
+    return hz > 0 ? int(std::lround(69 + 12 * std::log2(hz / 440.0))) : 0;
+}
+
+// Plays two notes, the second `gapMs` after the first, and returns the
+// second's stamp from the first's (bounded by the clock around its send).
+double playTwoNotes(FluidSynthDevice& device, int first, int second, int gapMs) {
+    platform::Clock& clock = platform::clock();
+    const double before = clock.monotonicMilliseconds();
+    device.send(noteOn(first));
+    const double sent = clock.monotonicMilliseconds();
+    // Sending never waits for the output, however slow it is to open.
+    EXPECT_LT(sent - before, 20.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    const double secondStamp = clock.monotonicMilliseconds();
+    device.send(noteOff(first));
+    device.send(noteOn(second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    device.send(noteOff(second));
+    return secondStamp - (before + sent) / 2;
+}
+
+// The first note starts one lead into the playing, to the block; the second
+// is at its place from its stamp: before it the first note's pitch, after it
+// the second's.
+void expectPlacement(const std::vector<float>& sound, std::int64_t lead, double secondMs) {
+    const auto onset = static_cast<std::int64_t>(firstSoundingFrame(sound));
+    EXPECT_NEAR(double(onset), double(lead), FluidSynthDevice::BlockFrames + 1);
+    const auto second = static_cast<std::size_t>(double(lead) + secondMs * FramesPerMs);
+    const auto window = static_cast<std::size_t>(60 * FramesPerMs);
+    const auto margin = static_cast<std::size_t>(10 * FramesPerMs);
+    ASSERT_GT(sound.size(), second + margin + 2 * window);
+    EXPECT_EQ(pitchOf(sound, second - margin - window, window), 60);
+    EXPECT_EQ(pitchOf(sound, second + margin, window), 67);
+}
+
+TEST(FluidSynthOutput, TheLeadCoversTheGrantedBufferAndNotesKeepTheirStampsPlaces) {
+    struct Case {
+        int bufferFrames;
+        int openMs;
+    };
+    // 10 ms and 500 ms of buffer; an output that takes 250 ms to open.
+    for (const Case c : {Case{441, 0}, Case{22050, 0}, Case{4410, 250}}) {
+        SCOPED_TRACE("buffer " + std::to_string(c.bufferFrames) + " frames, open " +
+                     std::to_string(c.openMs) + " ms");
+        Heard heard;
+        FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
+                                fakeOutput(heard, c.bufferFrames, c.openMs));
+        ASSERT_TRUE(device.open());
+        ASSERT_TRUE(device.waitUntilLoaded());
+        const double secondMs = playTwoNotes(device, 60, 67, 300);
+        device.waitUntilIdle();
+        EXPECT_GE(device.leadFrames(), c.bufferFrames + FluidSynthDevice::PeriodFrames);
+        const std::lock_guard lock(heard.mutex);
+        ASSERT_EQ(heard.playings.size(), 1u);
+        EXPECT_EQ(heard.closed, 1);
+        expectPlacement(heard.playings[0], device.leadFrames(), secondMs);
+    }
+}
+
+TEST(FluidSynthOutput, APlayingAfterTheIdleCloseIsPlacedAsTheFirst) {
+    Heard heard;
+    FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(), fakeOutput(heard, 4410, 0));
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.waitUntilLoaded());
+    std::vector<double> seconds;
+    for (int playing = 0; playing < 2; ++playing) {
+        seconds.push_back(playTwoNotes(device, 60, 67, 250));
+        device.waitUntilIdle();
+        EXPECT_FALSE(device.rendering());
+    }
+    const std::lock_guard lock(heard.mutex);
+    ASSERT_EQ(heard.playings.size(), 2u);
+    EXPECT_EQ(heard.closed, 2);
+    for (std::size_t playing = 0; playing < 2; ++playing) {
+        SCOPED_TRACE("playing " + std::to_string(playing + 1));
+        expectPlacement(heard.playings[playing], device.leadFrames(), seconds[playing]);
+    }
+}
+
+TEST(FluidSynthOutput, WithNoOutputTheDeviceStaysOpenAndSilent) {
+    FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
+                            platform::AudioOutputList{
+                                {"none", [](int, int) { return std::unique_ptr<AudioOutput>(); }}});
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.waitUntilLoaded());
+    testing::internal::CaptureStderr();
+    device.send(noteOn(60));
+    device.waitUntilIdle();
+    device.send(noteOn(62));
+    device.waitUntilIdle();
+    const std::string said = testing::internal::GetCapturedStderr();
+    // Said once, naming what was tried.
+    EXPECT_NE(said.find("none"), std::string::npos) << said;
+    EXPECT_EQ(said.find("none"), said.rfind("none")) << said;
+    device.close();
+}
+
+} // namespace
