@@ -7,8 +7,9 @@ already found have been subtracted from it; the peak is refined between
 samples with a parabola. The onsets of each phrase are fitted to a grid
 (offset and period, least squares), and a note's error is its distance from
 that grid. Prints one markdown table row over all phrases: the median and
-largest onset error, the first note's length against its nominal length, and
-the dropouts (runs of exact silence while notes sound).
+largest onset error, the first note's length against its nominal length
+(where the grid of the other notes puts the first onset, against where it
+was heard), and the dropouts (runs of exact silence while notes sound).
 
 usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
   REFERENCE, NOTES: what `midi_timing reference` writes (mono float32 notes
@@ -132,7 +133,11 @@ def main():
         k = np.arange(len(phrase))
         period, offset = np.polyfit(k, heard_onsets, 1)
         errors.extend(np.abs(heard_onsets - (offset + period * k)))
-        first_notes.append(heard_onsets[1] - heard_onsets[0] - phrase[0].length)
+        # The first note's length against the grid of the others: how far
+        # they put its onset after the heard one (a lengthened first note is
+        # heard early against them).
+        _, rest_offset = np.polyfit(k[1:], heard_onsets[1:], 1)
+        first_notes.append(rest_offset - heard_onsets[0])
         gaps += dropouts(heard, int(phrase[0].onset + phrase[0].lag),
                          int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000))
     worst_first = max(first_notes, key=abs)
