@@ -10,8 +10,7 @@ import numpy as np
 
 import audio
 import desktop
-
-ASK = (324, 336)  # the question button, from the window's top-left corner
+from session import ASK
 NOTE_MS = 400
 # Largest distance of an onset from the best-fit grid: the onset detector's
 # own error (5 ms hops) plus a loaded machine's jitter.
