@@ -14,8 +14,12 @@ LEVEL_ONE_SCALES = {
     3: [0, 2, 3, 5, 7, 9, 11, 12],  # Gamme mineure melodique ascendant
     4: [0, 2, 3, 5, 7, 8, 10, 12],  # Gamme mineure melodique descendant
 }
-# Peak level above which a 10 ms block counts as sound (16-bit full scale).
-SOUND_LEVEL = 300
+# Peak level above which a 10 ms block counts as sound (16-bit full scale):
+# about 15 dB below the peaks of the notes, which reach about -4 dBFS.
+SOUND_LEVEL = 3600
+# Spectral magnitude below which the onset detector compresses nothing, at
+# the same distance below the notes.
+FLUX_FLOOR = 1200.0
 
 
 class Recorder:
@@ -92,7 +96,7 @@ def onsets(samples, hop_ms=5, min_gap_ms=50):
     if count < 3:
         return []
     frames = np.lib.stride_tricks.sliding_window_view(samples, size)[::hop][:count]
-    spectra = np.log1p(np.abs(np.fft.rfft(frames * np.hanning(size), axis=1)) / 100.0)
+    spectra = np.log1p(np.abs(np.fft.rfft(frames * np.hanning(size), axis=1)) / FLUX_FLOOR)
     flux = np.concatenate([[0.0], np.sum(np.maximum(spectra[1:] - spectra[:-1], 0), axis=1)])
     threshold = 0.25 * np.max(flux)
     gap = max(1, min_gap_ms // hop_ms)
