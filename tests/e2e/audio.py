@@ -17,9 +17,6 @@ LEVEL_ONE_SCALES = {
 # Peak level above which a 10 ms block counts as sound (16-bit full scale):
 # about 15 dB below the peaks of the notes, which reach about -4 dBFS.
 SOUND_LEVEL = 3600
-# Spectral magnitude below which the onset detector compresses nothing, at
-# the same distance below the notes.
-FLUX_FLOOR = 1200.0
 
 
 class Recorder:
@@ -96,7 +93,7 @@ def onsets(samples, hop_ms=5, min_gap_ms=50):
     if count < 3:
         return []
     frames = np.lib.stride_tricks.sliding_window_view(samples, size)[::hop][:count]
-    spectra = np.log1p(np.abs(np.fft.rfft(frames * np.hanning(size), axis=1)) / FLUX_FLOOR)
+    spectra = np.log1p(np.abs(np.fft.rfft(frames * np.hanning(size), axis=1)) / 100.0)
     flux = np.concatenate([[0.0], np.sum(np.maximum(spectra[1:] - spectra[:-1], 0), axis=1)])
     threshold = 0.25 * np.max(flux)
     gap = max(1, min_gap_ms // hop_ms)
