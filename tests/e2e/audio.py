@@ -72,6 +72,14 @@ class Recorder:
         self.process.wait(timeout=5)
 
 
+def silent_gaps(samples, level=0):
+    """Runs of at least 32 frames no louder than level (dropouts, where notes
+    should be sounding)."""
+    silent = np.concatenate([[False], np.abs(samples) <= level, [False]])
+    edges = np.flatnonzero(np.diff(silent.astype(np.int8)))
+    return int(np.sum(edges[1::2] - edges[0::2] >= 32))
+
+
 def first_sound(samples):
     """Frame of the first 10 ms block louder than SOUND_LEVEL, or None."""
     block = RATE // 100

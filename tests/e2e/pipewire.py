@@ -38,6 +38,10 @@ def main():
         process.wait(timeout=10)
 
     found = audio.onsets(samples)
+    if found:
+        # A tiny level, not zero: PipeWire's resampling leaves a trace in silence.
+        gaps = audio.silent_gaps(samples[found[0]:found[-1]], level=1)
+        check(gaps == 0, "the sound dropped out %d times during the notes" % gaps)
     check(len(found) == 16, "heard %d note onsets, not 16" % len(found))
     heard_ms = np.array(found) * 1000.0 / audio.RATE
     k = np.arange(16)
