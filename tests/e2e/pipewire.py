@@ -39,8 +39,10 @@ def main():
 
     found = audio.onsets(samples)
     if found:
-        # A tiny level, not zero: PipeWire's resampling leaves a trace in silence.
-        gaps = audio.silent_gaps(samples[found[0]:found[-1]], level=1)
+        # From 20 ms into the first note (an onset is found to within a 5 ms
+        # hop), at a tiny level, not zero: PipeWire's resampling leaves a
+        # trace in silence.
+        gaps = audio.silent_gaps(samples[found[0] + 20 * 44:found[-1]], level=1)
         check(gaps == 0, "the sound dropped out %d times during the notes" % gaps)
     check(len(found) == 16, "heard %d note onsets, not 16" % len(found))
     heard_ms = np.array(found) * 1000.0 / audio.RATE
