@@ -22,10 +22,9 @@ from Xlib.ext import xtest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import audio  # noqa: E402
 from desktop import Screen  # noqa: E402
+from session import ASK, GIVE_UP  # noqa: E402
 
 RATE = audio.RATE
-ASK = (324, 336)  # the question button, from the window's top-left corner
-GIVE_UP = (247, 336)
 QUESTIONS = 3
 # A sample louder than this (16-bit, about -50 dBFS) is audible.
 AUDIBLE = 100
@@ -39,10 +38,14 @@ def first_audible(recorder, start, timeout=10):
     return max(start, block - RATE // 100) + int(loud[0])
 
 
-def click(connection, x, y):
+def point(connection, x, y):
+    """Moves the pointer to a point and lets the window see it there."""
     xtest.fake_input(connection, X.MotionNotify, x=x, y=y)
     connection.sync()
-    time.sleep(0.05)
+    time.sleep(0.1)
+
+
+def press(connection):
     xtest.fake_input(connection, X.ButtonPress, 1)
     xtest.fake_input(connection, X.ButtonRelease, 1)
     connection.sync()
@@ -58,16 +61,13 @@ def click_delays(program, recorder):
         delays = []
         for _ in range(QUESTIONS):
             recorder.wait_for_silence(recorder.frames())
-            xtest.fake_input(connection, X.MotionNotify, x=x + ASK[0], y=y + ASK[1])
-            connection.sync()
-            time.sleep(0.1)
+            point(connection, x + ASK[0], y + ASK[1])
             start = recorder.frames()
-            xtest.fake_input(connection, X.ButtonPress, 1)
-            xtest.fake_input(connection, X.ButtonRelease, 1)
-            connection.sync()
+            press(connection)
             delays.append((first_audible(recorder, start) - start) * 1000.0 / RATE)
             recorder.wait_for_silence(recorder.frames(), timeout=20)
-            click(connection, x + GIVE_UP[0], y + GIVE_UP[1])
+            point(connection, x + GIVE_UP[0], y + GIVE_UP[1])
+            press(connection)
         recorder.wait_for_silence(recorder.frames())
         return delays
     finally:

@@ -7,8 +7,9 @@ already found have been subtracted from it; the peak is refined between
 samples with a parabola. The onsets of each phrase are fitted to a grid
 (offset and period, least squares), and a note's error is its distance from
 that grid. Prints one markdown table row over all phrases: the median and
-largest onset error, the first note's length against its nominal length, and
-the dropouts (runs of exact silence while notes sound).
+largest onset error, the first note's length against its nominal length
+(where the grid of the other notes puts the first onset, against where it
+was heard), and the dropouts (runs of exact silence while notes sound).
 
 usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
   REFERENCE, NOTES: what `midi_timing reference` writes (mono float32 notes
@@ -17,11 +18,15 @@ usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
   reference notes is analysed, which gives the floor of the method and of the
   synthesizer's 64-frame blocks.
 """
+import os
 import sys
 
 import numpy as np
 
-RATE = 44100
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import audio  # noqa: E402
+
+RATE = audio.RATE
 BEFORE, AFTER = int(0.002 * RATE), int(0.040 * RATE)  # the window around an onset
 GOALS = "onset error median at most 0.4 ms, max at most 1.5 ms; first note within 1 ms; no dropouts"
 
@@ -102,13 +107,6 @@ def locate(phrase, heard, earlier, lag):
     return lag
 
 
-def dropouts(heard, start, end):
-    """Runs of at least 32 exactly silent frames where notes were sounding."""
-    silent = np.concatenate([[False], heard[max(start, 0):end] == 0.0, [False]])
-    edges = np.flatnonzero(np.diff(silent.astype(np.int8)))
-    return int(np.sum(edges[1::2] - edges[0::2] >= 32))
-
-
 def main():
     label, reference_path, notes_path = sys.argv[1:4]
     notes = read_notes(reference_path, notes_path)
@@ -132,9 +130,14 @@ def main():
         k = np.arange(len(phrase))
         period, offset = np.polyfit(k, heard_onsets, 1)
         errors.extend(np.abs(heard_onsets - (offset + period * k)))
-        first_notes.append(heard_onsets[1] - heard_onsets[0] - phrase[0].length)
-        gaps += dropouts(heard, int(phrase[0].onset + phrase[0].lag),
-                         int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000))
+        # The first note's length against the grid of the others: how far
+        # they put its onset after the heard one (a lengthened first note is
+        # heard early against them).
+        _, rest_offset = np.polyfit(k[1:], heard_onsets[1:], 1)
+        first_notes.append(rest_offset - heard_onsets[0])
+        sounding = heard[max(int(phrase[0].onset + phrase[0].lag), 0):
+                         int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000)]
+        gaps += audio.silent_gaps(sounding)
     worst_first = max(first_notes, key=abs)
     print(f"| heard timing, {label} | onset error median {np.median(errors):.2f} ms, "
           f"max {np.max(errors):.2f} ms; first note {worst_first:+.2f} ms off its length "

@@ -14,8 +14,9 @@ LEVEL_ONE_SCALES = {
     3: [0, 2, 3, 5, 7, 9, 11, 12],  # Gamme mineure melodique ascendant
     4: [0, 2, 3, 5, 7, 8, 10, 12],  # Gamme mineure melodique descendant
 }
-# Peak level above which a 10 ms block counts as sound (16-bit full scale).
-SOUND_LEVEL = 300
+# Peak level above which a 10 ms block counts as sound (16-bit full scale):
+# about 15 dB below the peaks of the notes, which reach about -4 dBFS.
+SOUND_LEVEL = 3600
 
 
 class Recorder:
@@ -69,6 +70,14 @@ class Recorder:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=5)
+
+
+def silent_gaps(samples, level=0):
+    """Runs of at least 32 frames no louder than level (dropouts, where notes
+    should be sounding)."""
+    silent = np.concatenate([[False], np.abs(samples) <= level, [False]])
+    edges = np.flatnonzero(np.diff(silent.astype(np.int8)))
+    return int(np.sum(edges[1::2] - edges[0::2] >= 32))
 
 
 def first_sound(samples):

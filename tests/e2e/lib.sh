@@ -86,7 +86,8 @@ e2e_start_pipewire() {
   done
   pactl info >/dev/null 2>&1 || e2e_fail "pipewire-pulse did not start: $(cat "$E2E_TMP/pipewire-pulse.log")"
   pactl load-module module-null-sink sink_name=e2e >/dev/null
-  for _ in $(seq 100); do
+  # The session manager takes a moment to see the new sink, more on a busy machine.
+  for _ in $(seq 400); do
     pactl set-default-sink e2e >/dev/null 2>&1 &&
       [ "$(pactl get-default-sink 2>/dev/null)" = e2e ] && return 0
     sleep 0.05

@@ -10,8 +10,7 @@ import numpy as np
 
 import audio
 import desktop
-
-ASK = (324, 336)  # the question button, from the window's top-left corner
+from session import ASK
 NOTE_MS = 400
 # Largest distance of an onset from the best-fit grid: the onset detector's
 # own error (5 ms hops) plus a loaded machine's jitter.
@@ -39,6 +38,12 @@ def main():
         process.wait(timeout=10)
 
     found = audio.onsets(samples)
+    if found:
+        # From 20 ms into the first note (an onset is found to within a 5 ms
+        # hop), at a tiny level, not zero: PipeWire's resampling leaves a
+        # trace in silence.
+        gaps = audio.silent_gaps(samples[found[0] + 20 * 44:found[-1]], level=1)
+        check(gaps == 0, "the sound dropped out %d times during the notes" % gaps)
     check(len(found) == 16, "heard %d note onsets, not 16" % len(found))
     heard_ms = np.array(found) * 1000.0 / audio.RATE
     k = np.arange(16)
