@@ -22,11 +22,11 @@ SOUND_LEVEL = 3600
 class Recorder:
     """Records the sink's monitor into a raw 16-bit mono file while it lives."""
 
-    def __init__(self, path, source="e2e.monitor"):
+    def __init__(self, path, source="e2e.monitor", latency_ms=10):
         self.path = path
         self.process = subprocess.Popen(
             ["parec", "-d", source, "--format=s16le", "--rate=%d" % RATE,
-             "--channels=1", "--raw", "--latency-msec=10", path],
+             "--channels=1", "--raw", "--latency-msec=%d" % latency_ms, path],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 5
         while self.frames() == 0:

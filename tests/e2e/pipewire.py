@@ -26,7 +26,11 @@ def main():
     process = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
         _, x, y, _, _ = desktop.Screen().main_window()
-        recorder = audio.Recorder(os.path.join(os.environ["E2E_TMP"], "heard.raw"))
+        # A 10 ms recorder would run PipeWire's whole graph at a 10 ms quantum,
+        # at which the sink's output itself drops out (a spawned pacat at 30 ms
+        # too); 30 ms keeps the graph near a desktop's own quantum.
+        recorder = audio.Recorder(os.path.join(os.environ["E2E_TMP"], "heard.raw"),
+                                  latency_ms=30)
         start = recorder.frames()
         desktop.click(x + ASK[0], y + ASK[1])
         recorder.wait_for_sound(start, timeout=20)
