@@ -6,6 +6,11 @@ namespace platform {
 namespace {
 
 constexpr int BytesPerFrame = 2 * sizeof(std::int16_t);
+// A stream that has not taken one write within its whole buffer's time and
+// this much more has stalled: the server is no longer playing it.
+constexpr pa_usec_t StallMarginUsec = 500'000;
+// While waiting for room, how often the writer looks whether the stream stalled.
+constexpr pa_usec_t StallCheckUsec = 100'000;
 
 // Every callback only wakes the thread that waits for the server.
 void contextChanged(pa_context*, void* loop) {
@@ -18,6 +23,9 @@ void streamWritable(pa_stream*, std::size_t, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 void timingUpdated(pa_stream*, int, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+void timeUp(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
 
@@ -138,6 +146,7 @@ bool PulseAudioOutput::learnBuffer(int sampleRate) {
     bufferFrames_ =
         static_cast<int>(streamBytes / BytesPerFrame) +
         static_cast<int>(timing->configured_sink_usec * std::uint64_t(sampleRate) / 1000000);
+    stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }
 
@@ -146,13 +155,22 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frames);
     std::size_t left = std::size_t(count) * BytesPerFrame;
     bool good = true;
+    // A sound server that is playing makes room for these frames within its
+    // buffer's time; one that does not is no longer playing the stream.
+    const pa_usec_t deadlineUsec = pa_rtclock_now() + stallUsec_;
     while (left > 0 && good) {
         const std::size_t writable = pa_stream_writable_size(stream_);
         if (writable == static_cast<std::size_t>(-1) ||
             pa_stream_get_state(stream_) != PA_STREAM_READY) {
             good = false;
         } else if (writable < BytesPerFrame) {
-            pa_threaded_mainloop_wait(loop_);
+            // A stalled stream fails the write, so that the device closes it
+            // (and opens a new one for the next playing) rather than waiting
+            // for ever, which would also hold up the program's exit.
+            good = pa_rtclock_now() < deadlineUsec;
+            if (good) {
+                waitAtMost(StallCheckUsec);
+            }
         } else {
             const std::size_t now = std::min(writable - writable % BytesPerFrame, left);
             good = pa_stream_write(stream_, bytes, now, nullptr, 0, PA_SEEK_RELATIVE) == 0;
@@ -162,6 +180,14 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     }
     pa_threaded_mainloop_unlock(loop_);
     return good;
+}
+
+void PulseAudioOutput::waitAtMost(pa_usec_t usec) {
+    pa_time_event* alarm = pa_context_rttime_new(context_, pa_rtclock_now() + usec, timeUp, loop_);
+    pa_threaded_mainloop_wait(loop_);
+    if (alarm != nullptr) {
+        pa_threaded_mainloop_get_api(loop_)->time_free(alarm);
+    }
 }
 
 } // namespace platform

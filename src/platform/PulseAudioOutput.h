@@ -25,11 +25,14 @@ private:
     bool waitForContext();
     bool createStream(int sampleRate, int bufferFrames);
     bool learnBuffer(int sampleRate);
+    void waitAtMost(pa_usec_t usec);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     int bufferFrames_ = 0;
+    // How long the server may take nothing before the stream counts as stalled.
+    pa_usec_t stallUsec_ = 0;
 };
 
 } // namespace platform
