@@ -7,8 +7,10 @@ namespace {
 
 constexpr int BytesPerFrame = 2 * sizeof(std::int16_t);
 // A stream that has not taken one write within its whole buffer's time and
-// this much more has stalled: the server is no longer playing it.
-constexpr pa_usec_t StallMarginUsec = 500'000;
+// this much more has stalled: the server is no longer playing it. A new
+// stream on a sink that was idle may wait about a second before the server
+// starts taking it; that is a slow start, not a stall.
+constexpr pa_usec_t StallMarginUsec = 3'000'000;
 // While waiting for room, how often the writer looks whether the stream stalled.
 constexpr pa_usec_t StallCheckUsec = 100'000;
 
