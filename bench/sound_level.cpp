@@ -4,6 +4,7 @@
 // usage: sound_level
 #include "OfflineSound.h"
 #include "midi/Umidi.h"
+#include "quiz/QuestionNotes.h"
 #include "quiz/ScaleTypes.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,7 @@
 
 namespace {
 
-constexpr int QuestionNoteLength = 400;
-constexpr int LowestTonic = 55;
-constexpr int TonicCount = 24;
 constexpr int RandomBursts = 200;
-constexpr int BurstNoteLength = 50;
-constexpr int LowestBurstNote = 72;
-constexpr int BurstNoteRange = 24;
 constexpr const char* LoudnessGoal = "near -16 LUFS; sample peak at most -1 dBFS";
 constexpr const char* PeakGoal = "sample peak at most -1 dBFS";
 
@@ -63,12 +58,12 @@ int main(int argc, char* argv[]) {
     }
     const int levelOneTypes = quiz::ScalesPerLevel[1];
     printRow("questions of level 1, 400 ms notes (all 96)",
-             measureEach(sound, levelOneTypes * TonicCount,
+             measureEach(sound, levelOneTypes * quiz::TonicRange,
                          [](int i) {
-                             Midi->PlayScale(
-                                 quiz::scaleCode(1 + i / TonicCount),
-                                 static_cast<std::uint8_t>(LowestTonic + i % TonicCount),
-                                 QuestionNoteLength);
+                             Midi->PlayScale(quiz::scaleCode(1 + i / quiz::TonicRange),
+                                             static_cast<std::uint8_t>(quiz::LowestTonic +
+                                                                       i % quiz::TonicRange),
+                                             quiz::SlowNoteLength);
                          }),
              LoudnessGoal);
     printRow("right-answer signal", measureEach(sound, 1, [](int) { Midi->PlayCorrectSignal(); }),
@@ -84,11 +79,11 @@ int main(int argc, char* argv[]) {
                          }),
              PeakGoal);
     printRow("give-up burst of ten equal notes (each of its 24 notes)",
-             measureEach(sound, BurstNoteRange,
+             measureEach(sound, AbandonNoteRange,
                          [](int i) {
                              for (int k = 0; k < 10; ++k) {
-                                 Midi->PlayNote(static_cast<std::uint8_t>(LowestBurstNote + i),
-                                                BurstNoteLength);
+                                 Midi->PlayNote(static_cast<std::uint8_t>(AbandonLowestNote + i),
+                                                AbandonNoteLength);
                              }
                          }),
              PeakGoal);

@@ -4,15 +4,6 @@
 
 #include "platform/Random.h"
 
-namespace {
-
-constexpr int AbandonNoteCount = 10;
-constexpr int AbandonLowestNote = 72;
-constexpr int AbandonNoteRange = 24; // 72..95
-constexpr int AbandonNoteLength = 50;
-
-} // namespace
-
 void TMidi::PlayCorrectSignal() {
     Midi->PlayNoteString(QStringLiteral("8687888990"), 50);
 }

@@ -37,6 +37,12 @@ private:
     double timelineEndMs_ = -1e300;
 };
 
+// The give-up burst: ten short notes, each drawn from 72..95.
+constexpr int AbandonNoteCount = 10;
+constexpr int AbandonLowestNote = 72;
+constexpr int AbandonNoteRange = 24;
+constexpr int AbandonNoteLength = 50;
+
 // The program's one sound object, from the sound module's start to its end.
 extern TMidi* Midi;
 

@@ -2,6 +2,7 @@
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "quiz/QuestionNotes.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
 #include "ui/AutoSizeLabel.h"
@@ -10,14 +11,7 @@
 
 using namespace quiz;
 
-namespace {
-
-constexpr int SlowNoteLength = 400;
-constexpr int FastNoteLength = 180;
-constexpr int LowestTonic = 55;
-constexpr int TonicRange = 24; // 55..78
-
-} // namespace
+namespace {} // namespace
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Label9->setText(QString());
