@@ -5,6 +5,7 @@
 #include "results/ResultsLineFields.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <limits>
 
@@ -179,10 +180,17 @@ ResultsLog parseResultsLog(const QByteArray& fileBytes) {
 }
 
 ResultsLog readResultsLog(const QString& path) {
+    const auto cannotRead = [&path] {
+        return platform::FileError(QStringLiteral("Ne peut lire le fichier %1").arg(path));
+    };
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    if (!QFileInfo(path).isFile()) {
+        throw cannotRead();
+    }
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        throw platform::FileError(QStringLiteral("Ne peut lire le fichier %1").arg(path));
+        throw cannotRead();
     }
     return parseResultsLog(bytes);
 }

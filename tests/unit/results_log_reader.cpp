@@ -5,12 +5,14 @@
 #include "quiz/Real48.h"
 #include "results/ResultsLine.h"
 #include "results/ResultsLogReader.h"
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,7 +187,10 @@ TEST(ResultsLogFile, ThatCannotBeReadThrowsFileErrorNamingIt) {
     const QString missing = environment.home.filePath(QStringLiteral("absent.txt"));
     const QString directory = environment.home.filePath(QStringLiteral("dossier"));
     ASSERT_TRUE(QDir().mkdir(directory));
-    for (const QString& path : {missing, directory}) {
+    // A FIFO would hold the reader in its open until something wrote into it.
+    const QString fifo = environment.home.filePath(QStringLiteral("tube"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {missing, directory, fifo}) {
         try {
             results::readResultsLog(path);
             ADD_FAILURE() << "no error for " << path.toStdString();
