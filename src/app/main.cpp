@@ -3,7 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/TerminationRequests.h"
 #include "midi/Umidi.h"
+#include "platform/MidiOut.h"
 #include "platform/Toolkit.h"
+#include "quiz/QuestionOrder.h"
 #include "ui/Fonts.h"
 #include "ui/Unit1c.h"
 
@@ -25,18 +27,25 @@ int main(int argc, char* argv[]) {
         return app::startBilan(commandLine.pngPath);
     }
 
+    // The first series' question order is shuffled on a thread of its own
+    // while the program starts.
+    quiz::shuffleAhead();
     platform::prepareToolkit();
 
-    // The toolkit must exist for the sound module's message box to show; no
-    // window exists until the sound output has been opened.
+    // The toolkit must exist for the sound module's message box to show.
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(GAMMES_APP_ID));
     installFontSubstitutes();
 
-    Umidi::initialization();
+    // The MIDI outputs are looked for, and the synthesizer's libraries
+    // loaded, on another thread while the window is built (once the toolkit
+    // has loaded its own plugins: both would wait for the same loader).
+    // Nobody sees the window until the sound output has been opened.
+    platform::findSystemMidiDevicesInBackground();
     int exitCode = 0;
     {
         TForm1 form;
+        Umidi::initialization();
         installTerminationRequests(form);
         form.show();
         exitCode = application.exec();

@@ -73,13 +73,15 @@ std::string FluidSynthDevice::defaultSoundfont() {
     return path;
 }
 
-FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, Output output)
+FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, Output output, Clock& clock)
     : soundfontPath_(std::move(soundfontPath)), output_(output),
-      outputs_(output == Output::SoundServer ? systemAudioOutputs() : AudioOutputList{}) {}
+      outputs_(output == Output::SoundServer ? systemAudioOutputs() : AudioOutputList{}),
+      clock_(clock) {}
 
-FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs)
+FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs,
+                                   Clock& clock)
     : soundfontPath_(std::move(soundfontPath)), output_(Output::SoundServer),
-      outputs_(std::move(outputs)) {}
+      outputs_(std::move(outputs)), clock_(clock) {}
 
 FluidSynthDevice::~FluidSynthDevice() {
     close();
@@ -112,7 +114,7 @@ bool FluidSynthDevice::open() {
 }
 
 void FluidSynthDevice::send(std::uint32_t message) {
-    sendAt(message, clock().monotonicMilliseconds());
+    sendAt(message, clock_.monotonicMilliseconds());
 }
 
 void FluidSynthDevice::sendAt(std::uint32_t message, double stampMs) {
@@ -272,7 +274,7 @@ void FluidSynthDevice::play(AudioOutput& output) {
                     return;
                 }
                 const double allowedFrames =
-                    (clock().monotonicMilliseconds() - anchorMs_) * FramesPerMillisecond +
+                    (clock_.monotonicMilliseconds() - anchorMs_) * FramesPerMillisecond +
                     double(leadFrames_ - SendMarginFrames);
                 const double waitFrames = double(renderedFrames_ + PeriodFrames) - allowedFrames;
                 if (waitFrames <= 0) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/AudioOutput.h"
+#include "platform/Clock.h"
 #include "platform/MidiOut.h"
 
 #include <atomic>
@@ -52,9 +53,13 @@ public:
     // Debian, the one the installed GM soundfont package points at).
     static std::string defaultSoundfont();
 
-    explicit FluidSynthDevice(std::string soundfontPath, Output output = Output::SoundServer);
+    // Messages are stamped, and rendering paced, by the given clock: the one
+    // the senders stamp with.
+    explicit FluidSynthDevice(std::string soundfontPath, Output output = Output::SoundServer,
+                              Clock& clock = platform::clock());
     // Plays through the given outputs, the first that opens.
-    FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs);
+    FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs,
+                     Clock& clock = platform::clock());
     ~FluidSynthDevice() override;
     FluidSynthDevice(const FluidSynthDevice&) = delete;
     FluidSynthDevice& operator=(const FluidSynthDevice&) = delete;
@@ -102,6 +107,7 @@ private:
     const std::string soundfontPath_;
     const Output output_;
     const AudioOutputList outputs_;
+    Clock& clock_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::thread thread_;

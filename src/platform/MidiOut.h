@@ -44,6 +44,11 @@ using MidiDeviceProvider = std::function<MidiDeviceList()>;
 // The devices of this machine: the embedded synthesizer first, then the
 // writable ports of the sequencer.
 MidiDeviceList systemMidiDevices();
+// Starts taking the system's devices on a thread of their own, so that the
+// synthesizer's libraries load while the toolkit starts; the next
+// midiOutGetNumDevs or midiOutOpen waits for them. Installs a provider:
+// call it before any other.
+void findSystemMidiDevicesInBackground();
 // Installs the source of devices (an empty provider restores the system's).
 // The list is taken afresh on the next midiOutGetNumDevs or midiOutOpen.
 void setMidiDeviceProvider(MidiDeviceProvider provider);

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-std::uint64_t state = 0;
+// One generator per thread: a shuffle may run on a thread of its own
+// (reseeded before every draw, it depends on nothing a thread left behind).
+thread_local std::uint64_t state = 0;
 
 // splitmix64: small, well mixed from the very first output, so that seeds
 // one millisecond apart give unrelated draws.

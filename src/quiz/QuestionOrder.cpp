@@ -1,14 +1,24 @@
 // The shuffled question order and the question draw.
+#include "quiz/QuestionOrder.h"
+
 #include "platform/Random.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
 #include "ui/Unit1c.h"
 
+#include <algorithm>
+#include <future>
+
 using namespace quiz;
 
 namespace {
 
+using OrderEntries = std::array<int, OrderSize + 1>;
+
 constexpr int ShuffledEntries = 16;
+
+// The shuffle of the sixteen scale types started by shuffleAhead, if any.
+std::future<OrderEntries> shuffledAhead;
 
 // A start slot in 1..count from a freshly reseeded generator.
 int drawStartSlot(int count) {
@@ -16,12 +26,10 @@ int drawStartSlot(int count) {
     return platform::Random(count) + 1;
 }
 
-} // namespace
-
-void TForm1::permute(int count) {
-    for (int slot = 1; slot <= OrderSize; ++slot) {
-        Order[slot] = Unfilled;
-    }
+// Entries 1..count hold the values 1..count in shuffled order, the others Unfilled.
+OrderEntries shuffled(int count) {
+    OrderEntries order{};
+    std::fill(order.begin() + 1, order.end(), Unfilled);
     int previousStart = 0;
     for (int value = 1; value <= count; ++value) {
         // Each value takes a start slot other than the previous value's; as
@@ -33,11 +41,23 @@ void TForm1::permute(int count) {
         }
         previousStart = start;
         int slot = start;
-        while (Order[slot] != Unfilled) {
+        while (order[slot] != Unfilled) {
             slot = slot == count ? 1 : slot + 1;
         }
-        Order[slot] = value;
+        order[slot] = value;
     }
+    return order;
+}
+
+} // namespace
+
+void quiz::shuffleAhead() {
+    shuffledAhead = std::async(std::launch::async, shuffled, ShuffledEntries);
+}
+
+void TForm1::permute(int count) {
+    Order = count == ShuffledEntries && shuffledAhead.valid() ? shuffledAhead.get()
+                                                              : shuffled(count);
     OrderPos = 1;
 }
 

@@ -169,11 +169,14 @@ def heard_question(samples, tolerance_ms):
     (within tolerance_ms) forming a level-one scale; returns (scale type,
     tonic) and the gaps in ms."""
     found = onsets(samples)
-    if len(found) != 16:
-        raise AssertionError("heard %d note onsets, not 16" % len(found))
     gaps = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
-    if not all(abs(gap - 400) <= tolerance_ms for gap in gaps):
-        raise AssertionError("onsets not 400 ms apart: %s" % ", ".join("%.1f" % gap for gap in gaps))
+    if len(found) != 16 or not all(abs(gap - 400) <= tolerance_ms for gap in gaps):
+        # Says whether the sound broke off (a dropout starts a new onset) or
+        # where the onsets fell, so that a failure far away can be read.
+        sounding = samples[found[0]:found[-1]] if found else samples[:0]
+        raise AssertionError(
+            "heard %d note onsets, %s ms apart; %d silent gaps from the first to the last"
+            % (len(found), ", ".join("%.1f" % gap for gap in gaps), silent_gaps(sounding)))
     pitches = [pitch(samples[onset + 40 * 44:onset + 240 * 44]) for onset in found]
     scale = identify_scale(pitches)
     if scale is None:

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and checks what a desktop needs:
 # the program, its desktop entry and AppStream metadata (both validated), the
 # icon at 32 x 32 and enlarged by whole pixels, the French manual page, and
-# the progress chart's module where the installed program finds it.
+# the modules (the synthesizer, the progress chart) where the installed
+# program finds them.
 set -euo pipefail
 build=$1
 id=$2
@@ -21,6 +22,7 @@ expected=(
   share/metainfo/$id.metainfo.xml
   share/man/man1/gammes.1.gz
   lib/gammes/libgammes_bilan.so
+  lib/gammes/libgammes_synth.so
 )
 for size in 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")

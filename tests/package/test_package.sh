@@ -3,7 +3,8 @@
 # errors) and its dependencies, unpacks it into a temporary root and starts
 # the unpacked program under Xvfb: --version answers, the chart module is
 # found (--bilan --png), and the window appears, of the class its desktop
-# entry names.
+# entry names (without the synthesizer's module, the no-device message would
+# come instead).
 . "$(dirname "$0")/../e2e/lib.sh"
 build=$1
 

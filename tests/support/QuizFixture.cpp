@@ -5,8 +5,8 @@
 #include <QTest>
 
 RunningProgram::RunningProgram(MidiSetup midi) : environment(midi) {
-    Umidi::initialization();
     form = std::make_unique<TForm1>();
+    Umidi::initialization();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) {
         qFatal("the main window was not exposed");

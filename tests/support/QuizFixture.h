@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-// The program as main() starts it, on the seams of a test environment:
-// the sound module first, then the main window, shown; torn down in the
-// program's order (sound closed, then the window destroyed).
+// The program as main() starts it, on the seams of a test environment: the
+// main window built, the sound module, then the window shown; torn down in
+// the program's order (sound closed, then the window destroyed).
 class RunningProgram {
 public:
     explicit RunningProgram(MidiSetup midi = MidiSetup::Recording);

@@ -2,11 +2,13 @@
 // 6.4 s scale takes no real time. The wall clock and the steady reading move
 // on together unless the wall clock is changed. Each reading of the UTC milliseconds also
 // moves it on by one millisecond, as a busy-wait on the real clock would see.
+// It may be read from several threads (a synthesizer's, a shuffle's).
 #pragma once
 
 #include "platform/Clock.h"
 
 #include <functional>
+#include <mutex>
 
 class VirtualClock final : public platform::Clock {
 public:
@@ -29,9 +31,15 @@ public:
     // Called at the start of every sleep, to look at the window mid-playback.
     std::function<void()> onSleep;
     // Total time slept, in milliseconds.
-    double sleptMilliseconds() const { return slept_; }
+    double sleptMilliseconds() const {
+        const std::lock_guard lock(mutex_);
+        return slept_;
+    }
 
 private:
+    void advanceLocked(qint64 ms);
+
+    mutable std::mutex mutex_;
     QDateTime now_;
     double monotonic_ = 0;
     double slept_ = 0;

@@ -1,0 +1,17 @@
+// The entry point of the embedded synthesizer's module. The program loads
+// that module off its start-up path, when it takes the list of its MIDI outputs.
+#pragma once
+
+namespace platform {
+class Clock;
+class MidiOutputDevice;
+} // namespace platform
+
+// The embedded synthesizer, stamping and pacing by the given clock; null when
+// no General MIDI soundfont is installed. The caller owns it.
+extern "C" platform::MidiOutputDevice* createEmbeddedSynthesizer(platform::Clock* clock);
+
+namespace platform {
+using CreateEmbeddedSynthesizer = decltype(&createEmbeddedSynthesizer);
+inline constexpr char CreateEmbeddedSynthesizerSymbol[] = "createEmbeddedSynthesizer";
+} // namespace platform
