@@ -172,8 +172,9 @@ def heard_question(samples, tolerance_ms):
     gaps = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
     if len(found) != 16 or not all(abs(gap - 400) <= tolerance_ms for gap in gaps):
         # Says whether the sound broke off (a dropout starts a new onset) or
-        # where the onsets fell, so that a failure far away can be read.
-        sounding = samples[found[0]:found[-1]] if found else samples[:0]
+        # where the onsets fell, so that a failure far away can be read. An
+        # onset's frame may lie a little before the first sounding sample.
+        sounding = samples[found[0] + RATE // 20:found[-1]] if found else samples[:0]
         raise AssertionError(
             "heard %d note onsets, %s ms apart; %d silent gaps from the first to the last"
             % (len(found), ", ".join("%.1f" % gap for gap in gaps), silent_gaps(sounding)))
