@@ -13,6 +13,9 @@ constexpr int BytesPerFrame = 2 * sizeof(std::int16_t);
 constexpr pa_usec_t StallMarginUsec = 3'000'000;
 // While waiting for room, how often the writer looks whether the stream stalled.
 constexpr pa_usec_t StallCheckUsec = 100'000;
+// How long the server may take to answer a connection, a new stream or a
+// question; a busy server answers within milliseconds.
+constexpr pa_usec_t AnswerUsec = 5'000'000;
 
 // Every callback only wakes the thread that waits for the server.
 void contextChanged(pa_context*, void* loop) {
@@ -75,23 +78,15 @@ bool PulseAudioOutput::connect(int sampleRate, int bufferFrames) {
         return false;
     }
     pa_threaded_mainloop_lock(loop_);
-    const bool ready =
-        waitForContext() && createStream(sampleRate, bufferFrames) && learnBuffer(sampleRate);
+    const bool ready = waitForAnswer([this]() -> std::optional<bool> {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
+            return state == PA_CONTEXT_READY;
+        }
+        return std::nullopt;
+    }) && createStream(sampleRate, bufferFrames) && learnBuffer(sampleRate);
     pa_threaded_mainloop_unlock(loop_);
     return ready;
-}
-
-bool PulseAudioOutput::waitForContext() {
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY) {
-            return true;
-        }
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            return false;
-        }
-        pa_threaded_mainloop_wait(loop_);
-    }
 }
 
 bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
@@ -112,20 +107,15 @@ bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = bytes / 4;
     buffer.fragsize = static_cast<std::uint32_t>(-1);
-    if (pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                   nullptr) < 0) {
-        return false;
-    }
-    for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        if (state == PA_STREAM_READY) {
-            return true;
-        }
-        if (!PA_STREAM_IS_GOOD(state)) {
-            return false;
-        }
-        pa_threaded_mainloop_wait(loop_);
-    }
+    return pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
+                                      nullptr, nullptr) == 0 &&
+           waitForAnswer([this]() -> std::optional<bool> {
+               const pa_stream_state_t state = pa_stream_get_state(stream_);
+               if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state)) {
+                   return state == PA_STREAM_READY;
+               }
+               return std::nullopt;
+           });
 }
 
 bool PulseAudioOutput::learnBuffer(int sampleRate) {
@@ -137,12 +127,18 @@ bool PulseAudioOutput::learnBuffer(int sampleRate) {
         return false;
     }
     const std::uint32_t streamBytes = granted->tlength;
-    while (pa_operation_get_state(update) == PA_OPERATION_RUNNING) {
-        pa_threaded_mainloop_wait(loop_);
+    const bool answered = waitForAnswer([update]() -> std::optional<bool> {
+        if (pa_operation_get_state(update) == PA_OPERATION_RUNNING) {
+            return std::nullopt;
+        }
+        return true;
+    });
+    if (!answered) {
+        pa_operation_cancel(update);
     }
     pa_operation_unref(update);
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    if (timing == nullptr) {
+    if (!answered || timing == nullptr) {
         return false;
     }
     bufferFrames_ =
@@ -182,6 +178,19 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     }
     pa_threaded_mainloop_unlock(loop_);
     return good;
+}
+
+bool PulseAudioOutput::waitForAnswer(const std::function<std::optional<bool>()>& outcome) {
+    const pa_usec_t deadlineUsec = pa_rtclock_now() + AnswerUsec;
+    for (;;) {
+        if (const std::optional<bool> known = outcome()) {
+            return *known;
+        }
+        if (pa_rtclock_now() >= deadlineUsec) {
+            return false;
+        }
+        waitAtMost(StallCheckUsec);
+    }
 }
 
 void PulseAudioOutput::waitAtMost(pa_usec_t usec) {

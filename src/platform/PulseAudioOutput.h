@@ -4,6 +4,8 @@
 
 #include "platform/AudioOutput.h"
 
+#include <functional>
+#include <optional>
 #include <pulse/pulseaudio.h>
 
 namespace platform {
@@ -22,9 +24,12 @@ public:
 private:
     PulseAudioOutput() = default;
     bool connect(int sampleRate, int bufferFrames);
-    bool waitForContext();
     bool createStream(int sampleRate, int bufferFrames);
     bool learnBuffer(int sampleRate);
+    // Waits, with the loop locked, until outcome() gives true (done) or false
+    // (failed). A server that has not answered within a few seconds counts
+    // as failed, so that a stuck server holds neither the sound nor the exit.
+    bool waitForAnswer(const std::function<std::optional<bool>()>& outcome);
     void waitAtMost(pa_usec_t usec);
 
     pa_threaded_mainloop* loop_ = nullptr;
