@@ -93,6 +93,7 @@ private:
     enum class Load { Pending, Done, Failed };
 
     bool createSynthesizer();
+    bool createSynthesizerAtLowPriority();
     void runPlayer();
     void play(AudioOutput& output);
     std::unique_ptr<AudioOutput> openOutput();

@@ -7,7 +7,9 @@
 #include "ui/Unit1c.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <thread>
 
 using namespace quiz;
 
@@ -16,6 +18,8 @@ namespace {
 using OrderEntries = std::array<int, OrderSize + 1>;
 
 constexpr int ShuffledEntries = 16;
+// A tenth of the clock's step: a draw after the clock moved on comes soon.
+constexpr auto RedrawPause = std::chrono::microseconds(100);
 
 // The shuffle of the sixteen scale types started by shuffleAhead, if any.
 std::future<OrderEntries> shuffledAhead;
@@ -34,9 +38,11 @@ OrderEntries shuffled(int count) {
     for (int value = 1; value <= count; ++value) {
         // Each value takes a start slot other than the previous value's; as
         // draws repeat while the clock reading stays the same, this waits
-        // for the clock to move on.
+        // for the clock to move on. Between draws the processor is left to
+        // others (the window being built, when this runs at start-up).
         int start = drawStartSlot(count);
         while (value > 1 && start == previousStart) {
+            std::this_thread::sleep_for(RedrawPause);
             start = drawStartSlot(count);
         }
         previousStart = start;
