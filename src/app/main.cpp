@@ -37,10 +37,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(GAMMES_APP_ID));
     installFontSubstitutes();
 
-    // The MIDI outputs are looked for, and the synthesizer's libraries
-    // loaded, on another thread while the window is built (once the toolkit
-    // has loaded its own plugins: both would wait for the same loader).
-    // Nobody sees the window until the sound output has been opened.
+    // The MIDI outputs are looked for on another thread while the window is
+    // built. Nobody sees the window until the sound output has been opened.
     platform::findSystemMidiDevicesInBackground();
     int exitCode = 0;
     {

@@ -44,8 +44,8 @@ using MidiDeviceProvider = std::function<MidiDeviceList()>;
 // The devices of this machine: the embedded synthesizer first, then the
 // writable ports of the sequencer.
 MidiDeviceList systemMidiDevices();
-// Starts taking the system's devices on a thread of their own, so that the
-// synthesizer's libraries load while the toolkit starts; the next
+// Starts taking the system's devices on a thread of their own (the
+// sequencer's ports take a few milliseconds to list); the next
 // midiOutGetNumDevs or midiOutOpen waits for them. Installs a provider:
 // call it before any other.
 void findSystemMidiDevicesInBackground();

@@ -1,5 +1,5 @@
 // The entry point of the embedded synthesizer's module. The program loads
-// that module off its start-up path, when it takes the list of its MIDI outputs.
+// that module on a thread of its own when the synthesizer is first opened.
 #pragma once
 
 namespace platform {
