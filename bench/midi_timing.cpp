@@ -134,12 +134,15 @@ void idleCost() {
     Umidi::initialization();
     Midi->PlayScale(QStringLiteral("maj"), 60, 180);
     Midi->PlayCorrectSignal();
+    // The sound goes on after the calls: the output's buffer, the idle time
+    // before it closes, and on an idle null sink a start about a second late.
+    platform::Sleep(3000);
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     platform::Sleep(5000);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("| idle CPU, 5 s after a question (OpenResult %d) | %.2f %% of a core |\n",
+    std::printf("| idle CPU, over 5 s from 3 s after a question (OpenResult %d) | %.2f %% of a core |\n",
                 Midi->OpenResult, 100.0 * (cpuSeconds() - cpuBefore) / wall);
     Umidi::finalization();
 }

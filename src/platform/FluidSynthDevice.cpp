@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fluidsynth.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -25,8 +23,6 @@ constexpr auto SendMarginFrames =
 // Messages taken off the queue at once, so that the rendering thread applies
 // them without holding the queue's lock.
 constexpr std::size_t MessagesPerTake = 32;
-// The niceness of the thread that creates the synthesizer (the usual is 0).
-constexpr int CreationNiceness = 10;
 
 bool inaudible(float sample) {
     return std::abs(sample) < 1e-4f;
@@ -212,22 +208,8 @@ bool FluidSynthDevice::createSynthesizer() {
     return ready;
 }
 
-bool FluidSynthDevice::createSynthesizerAtLowPriority() {
-    // Creating the synthesizer and reading the soundfont's directory take some
-    // 75 ms of processor, while the program starts: at a lower priority they
-    // leave it to the window first. The player itself keeps the usual
-    // priority, which a thread cannot take back once it has lowered its own.
-    bool created = false;
-    std::thread creator([this, &created] {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), CreationNiceness);
-        created = createSynthesizer();
-    });
-    creator.join();
-    return created;
-}
-
 void FluidSynthDevice::runPlayer() {
-    if (!createSynthesizerAtLowPriority()) {
+    if (!createSynthesizer()) {
         return;
     }
     for (;;) {

@@ -93,7 +93,6 @@ private:
     enum class Load { Pending, Done, Failed };
 
     bool createSynthesizer();
-    bool createSynthesizerAtLowPriority();
     void runPlayer();
     void play(AudioOutput& output);
     std::unique_ptr<AudioOutput> openOutput();
