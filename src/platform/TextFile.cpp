@@ -31,9 +31,19 @@ void syncDirectory(const QString& directory) {
     }
 }
 
-// The text with every line followed by CR LF. A line ends at CR, at LF or at
-// CR LF; a last line without an end gets one. All other bytes stay.
-QByteArray withCrLfEnds(const QByteArray& text) {
+// Where the save of path lands: the file at the end of its chain of symlinks,
+// or path itself when it is no symlink.
+QString symlinkTarget(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < MaxSymlinkDepth && info.isSymLink(); ++depth) {
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
+} // namespace
+
+QByteArray WithCrLfLineEnds(const QByteArray& text) {
     QByteArray ended;
     // Room for the ends of a last line and the series line added after the
     // load, so that neither copies the whole text again.
@@ -69,17 +79,6 @@ QByteArray withCrLfEnds(const QByteArray& text) {
     return ended;
 }
 
-// Where the save of path lands: the file at the end of its chain of symlinks,
-// or path itself when it is no symlink.
-QString symlinkTarget(const QString& path) {
-    QFileInfo info(path);
-    for (int depth = 0; depth < MaxSymlinkDepth && info.isSymLink(); ++depth) {
-        info.setFile(info.symLinkTarget());
-    }
-    return info.filePath();
-}
-
-} // namespace
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -137,7 +136,7 @@ void TextLines::Add(const QString& text) {
     text_.append("\r\n", 2);
 }
 
-void TextLines::LoadFromFile(const QString& path) {
+QByteArray ReadRegularFile(const QString& path) {
     // Opened without blocking and checked on the open descriptor, so that a
     // FIFO or device put in place after any earlier test is never waited on.
     const int descriptor =
@@ -157,7 +156,11 @@ void TextLines::LoadFromFile(const QString& path) {
     if (file.error() != QFileDevice::NoError) {
         throw FileError::cannotOpen(path);
     }
-    text_ = withCrLfEnds(content);
+    return content;
+}
+
+void TextLines::LoadFromFile(const QString& path) {
+    text_ = WithCrLfLineEnds(ReadRegularFile(path));
 }
 
 void TextLines::SaveToFile(const QString& path) const {

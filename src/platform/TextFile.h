@@ -38,6 +38,14 @@ void RequireRegularFileOrMissing(const QString& path);
 // digits), when they were last written longer than olderThan ago.
 void RemoveStaleSaveCopies(const QString& path, std::chrono::seconds olderThan);
 
+// The whole content of a regular file. Opening never blocks: anything other
+// than a regular file (a FIFO, a device, a directory) throws
+// FileError::cannotOpen, as does a failed read.
+QByteArray ReadRegularFile(const QString& path);
+// The text with every line followed by CR LF. A line ends at CR, at LF or at
+// CR LF; a last line without an end gets one. All other bytes stay.
+QByteArray WithCrLfLineEnds(const QByteArray& text);
+
 // Lines of text held as the file's bytes: lines loaded from a file come back
 // byte for byte when saved (NUL and bytes undefined in Windows-1252 included);
 // only their line ends are rewritten as CR LF.

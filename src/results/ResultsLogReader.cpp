@@ -4,8 +4,6 @@
 #include "platform/Windows1252.h"
 #include "results/ResultsLineFields.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <array>
 #include <limits>
 
@@ -151,48 +149,28 @@ std::optional<SeriesRecord> parseSeriesLine(QStringView line) {
 }
 
 ResultsLog parseResultsLog(const QByteArray& fileBytes) {
-    const QString text = platform::decodeWindows1252(fileBytes);
+    // Lines end as the results file's writer reads them: at CR, LF or CR LF.
+    const QString text = platform::decodeWindows1252(platform::WithCrLfLineEnds(fileBytes));
     ResultsLog log;
-    const auto take = [&log](QStringView line) {
-        if (auto record = parseSeriesLine(line)) {
+    const QLatin1StringView lineEnd("\r\n");
+    for (qsizetype lineStart = 0; lineStart < text.size();) {
+        const qsizetype end = text.indexOf(lineEnd, lineStart);
+        if (auto record = parseSeriesLine(QStringView(text).mid(lineStart, end - lineStart))) {
             log.series.push_back(std::move(*record));
         } else {
             ++log.skippedLineCount;
         }
-    };
-    qsizetype lineStart = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text[at];
-        if (c != u'\r' && c != u'\n') {
-            continue;
-        }
-        take(QStringView(text).mid(lineStart, at - lineStart));
-        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
-            ++at;
-        }
-        lineStart = at + 1;
-    }
-    // A last line without a line end.
-    if (lineStart < text.size()) {
-        take(QStringView(text).mid(lineStart));
+        lineStart = end + lineEnd.size();
     }
     return log;
 }
 
 ResultsLog readResultsLog(const QString& path) {
-    const auto cannotRead = [&path] {
-        return platform::FileError(QStringLiteral("Ne peut lire le fichier %1").arg(path));
-    };
-    // Only a regular file is read: opening a FIFO would wait for a writer.
-    if (!QFileInfo(path).isFile()) {
-        throw cannotRead();
+    try {
+        return parseResultsLog(platform::ReadRegularFile(path));
+    } catch (const platform::FileError&) {
+        throw platform::FileError(QStringLiteral("Ne peut lire le fichier %1").arg(path));
     }
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        throw cannotRead();
-    }
-    return parseResultsLog(bytes);
 }
 
 } // namespace results
