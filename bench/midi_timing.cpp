@@ -10,9 +10,9 @@
 //                           first sample on the play's timeline, its frame count
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
-#include "platform/FluidSynthDevice.h"
-#include "platform/MidiOut.h"
-#include "platform/RecordingMidiDevice.h"
+#include "platform/midiout/MidiOut.h"
+#include "platform/midiout/RecordingMidiDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -142,8 +142,9 @@ void idleCost() {
     platform::Sleep(5000);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("| idle CPU, over 5 s from 3 s after a question (OpenResult %d) | %.2f %% of a core |\n",
-                Midi->OpenResult, 100.0 * (cpuSeconds() - cpuBefore) / wall);
+    std::printf(
+        "| idle CPU, over 5 s from 3 s after a question (OpenResult %d) | %.2f %% of a core |\n",
+        Midi->OpenResult, 100.0 * (cpuSeconds() - cpuBefore) / wall);
     Umidi::finalization();
 }
 

@@ -1,7 +1,7 @@
 #include "bilan/BilanEntry.h"
 
 #include "bilan/BilanView.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "results/ResultsFile.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/MidiOut.h"
+#include "platform/midiout/MidiOut.h"
 
 TMidi* Midi = nullptr;
 

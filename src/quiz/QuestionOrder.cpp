@@ -4,7 +4,6 @@
 #include "platform/Random.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
-#include "ui/Unit1c.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,20 +60,20 @@ void quiz::shuffleAhead() {
     shuffledAhead = std::async(std::launch::async, shuffled, ShuffledEntries);
 }
 
-void TForm1::permute(int count) {
-    Order = count == ShuffledEntries && shuffledAhead.valid() ? shuffledAhead.get()
-                                                              : shuffled(count);
+void quiz::permuteOrder(int count) {
+    Order =
+        count == ShuffledEntries && shuffledAhead.valid() ? shuffledAhead.get() : shuffled(count);
     OrderPos = 1;
 }
 
-void TForm1::drawScaleType() {
+void quiz::drawScaleType() {
     // Only the types of the first level are asked, whatever the level; the
     // others are skipped, and a used-up order is reshuffled.
     do {
         ScaleType = Order[OrderPos];
         ++OrderPos;
         if (OrderPos == ShuffledEntries + 1) {
-            permute(ShuffledEntries);
+            permuteOrder(ShuffledEntries);
         }
     } while (ScaleType > ScalesPerLevel[1]);
 }

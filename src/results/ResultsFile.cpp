@@ -1,8 +1,8 @@
 #include "results/ResultsFile.h"
 
-#include "platform/FileLock.h"
-#include "platform/TextFile.h"
-#include "platform/UserHome.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/UserHome.h"
 
 #include <QDir>
 #include <QFileInfo>

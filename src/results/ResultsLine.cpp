@@ -1,7 +1,7 @@
 #include "results/ResultsLine.h"
 
 #include "platform/RegionalSettings.h"
-#include "platform/Windows1252.h"
+#include "platform/files/Windows1252.h"
 #include "quiz/NumberText.h"
 #include "quiz/QuizState.h"
 #include "results/ResultsLineFields.h"
@@ -35,6 +35,11 @@ QStringView levelText(std::int32_t level) {
     default:
         return {};
     }
+}
+
+SeriesFigures currentSeries() {
+    return {quiz::Level,        quiz::QuestionCount, quiz::CorrectCount,  quiz::WrongCount,
+            quiz::AbandonCount, quiz::Grade,         quiz::TotalThinkTime};
 }
 
 QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {

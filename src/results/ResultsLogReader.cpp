@@ -1,11 +1,10 @@
 #include "results/ResultsLogReader.h"
 
-#include "platform/TextFile.h"
-#include "platform/Windows1252.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/Windows1252.h"
 #include "results/ResultsLineFields.h"
 
 #include <array>
-#include <limits>
 
 namespace results {
 namespace {
@@ -28,20 +27,17 @@ public:
 
     // A counter: decimal digits that fit a 32-bit signed integer.
     std::optional<std::int32_t> counter() {
-        std::int64_t value = 0;
         qsizetype length = 0;
         while (length < rest_.size() && isDigit(rest_[length])) {
-            value = value * 10 + digit(rest_[length]);
-            if (value > std::numeric_limits<std::int32_t>::max()) {
-                return std::nullopt;
-            }
             ++length;
         }
-        if (length == 0) {
+        bool fits = false;
+        const int value = length == 0 ? 0 : rest_.first(length).toInt(&fits);
+        if (!fits) {
             return std::nullopt;
         }
         rest_ = rest_.mid(length);
-        return static_cast<std::int32_t>(value);
+        return value;
     }
 
     // A cut general number text: an optional minus, digits, and optionally a

@@ -1,17 +1,14 @@
+// The main window's creation, the start values of the quiz, and the wiring
+// of every control to its handler through one place that catches errors.
 #include "ui/Unit1c.h"
 
 #include "platform/MessageBox.h"
-#include "platform/TextFile.h"
 #include "quiz/QuizState.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMenu>
 #include <QPushButton>
-#include <cstdio>
 #include <exception>
 
 TForm1* Form1 = nullptr;
@@ -91,65 +88,5 @@ void TForm1::runHandler(const std::function<void()>& handler) {
     if (runningHandlers_ == 0 && closeRequested_) {
         closeRequested_ = false;
         close();
-    }
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    // A close asked for by the desktop while a handler plays sound waits for
-    // the handler to end: the window and the sound object stay in place
-    // under the playing code.
-    if (runningHandlers_ > 0) {
-        closeRequested_ = true;
-        event->ignore();
-        return;
-    }
-    // Any other close saves the series as the exit button does, so that a
-    // finished series is never lost.
-    runHandler([this] { closing_ = saveBeforeClosing(); });
-    event->setAccepted(closing_);
-}
-
-bool TForm1::saveBeforeClosing() {
-    try {
-        saveEndingSeries();
-        return true;
-    } catch (const platform::FileError& error) {
-        if (!unattendedClose_) {
-            platform::ShowMessage(QString::fromUtf8(error.what()));
-        }
-        // A termination signal may also have come while the message was up.
-        if (unattendedClose_) {
-            std::fprintf(stderr, "%s\n", error.what());
-            return true;
-        }
-        return platform::AskYesNo(QStringLiteral("Quitter sans enregistrer ?"));
-    }
-}
-
-void TForm1::closeUnattended() {
-    unattendedClose_ = true;
-    // A box waiting for an answer would hold the close back until someone
-    // came: it is closed as its close button would (the question as "Non").
-    if (QWidget* box = QApplication::activeModalWidget()) {
-        box->close();
-    }
-    close();
-}
-
-void TForm1::saveBeforeLogout() {
-    if (closing_) {
-        return;
-    }
-    // Called from the session manager's signal: nothing may escape into the
-    // event loop, and nobody is asked.
-    try {
-        saveEndingSeries();
-        savedBeforeLogout_ = results::currentSeries();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
     }
 }

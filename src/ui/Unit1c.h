@@ -1,6 +1,9 @@
 // The main window TForm1 and its one instance Form1: the controls and popup
-// menu, the event handlers, and the quiz operations that drive them. The
-// layout lives in ui/, the quiz operations in quiz/, Sauveresul in results/.
+// menu, the event handlers, and the quiz operations that drive them. Its
+// methods are defined in this folder: creation and wiring (Unit1c.cpp), the
+// layout (Layout.cpp), the question cycle (QuestionCycle.cpp), the score
+// panel (SeriesPanel.cpp), the settings menu (Commands.cpp) and the exit path
+// with its save (SaveAtExit.cpp). What they compute comes from quiz/ and results/.
 #pragma once
 
 #include "results/ResultsLine.h"
@@ -112,9 +115,6 @@ public:
     void Audition();
     void Montrelesboutons(int level);
     void Sauveresul();
-
-    // The question draw: sets ScaleType to the next askable entry of the order.
-    void drawScaleType();
 
     // Ends the program as a desktop close does, for a request that nobody
     // watches (a termination signal): the series is saved, and a failed save

@@ -2,8 +2,8 @@
 // cut short by a file size limit, files of odd bytes and line ends, two
 // processes saving at the same moment, and a lock another copy keeps. Prints
 // what it tried and found; fails when an earlier line was lost or changed.
-#include "platform/FileLock.h"
-#include "platform/TextFile.h"
+#include "platform/files/FileLock.h"
+#include "platform/files/TextFile.h"
 #include "results/ResultsFile.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "OfflineSound.h"
 
 #include "midi/Umidi.h"
-#include "platform/FluidSynthDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "platform/MessageBox.h"
-#include "platform/MidiOut.h"
+#include "platform/midiout/MidiOut.h"
 
 TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
     : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S"),

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "VirtualClock.h"
-#include "platform/RecordingMidiDevice.h"
 #include "platform/RegionalSettings.h"
+#include "platform/midiout/RecordingMidiDevice.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 // after the output was closed in a silence keeps the same placement.
 #include "SoundAnalysis.h"
 #include "platform/Clock.h"
-#include "platform/FluidSynthDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "SoundAnalysis.h"
 #include "TestEnvironment.h"
 #include "midi/Umidi.h"
-#include "platform/FluidSynthDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sound server's output when the server does not answer: opening it
 // fails (and the device goes on to the next output) instead of waiting for
 // ever, which would also hold up the program's exit.
-#include "platform/PulseAudioOutput.h"
+#include "platform/audio/PulseAudioOutput.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

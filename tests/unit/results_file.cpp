@@ -1,7 +1,7 @@
 // Appending to the results file in a temporary home: creation, header, line
 // ends, existing bytes kept, and failures that leave the file as it was.
 #include "TestEnvironment.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsLine.h"
 

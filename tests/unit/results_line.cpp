@@ -1,7 +1,7 @@
 // The results line of a series: its fields, numbers, level texts and date and time.
 #include "TestEnvironment.h"
 #include "platform/RegionalSettings.h"
-#include "platform/Windows1252.h"
+#include "platform/files/Windows1252.h"
 #include "quiz/QuizState.h"
 #include "quiz/Real48.h"
 #include "results/ResultsLine.h"

@@ -1,7 +1,7 @@
 // Reading the results file back: series lines written under several regional
 // settings, cut numbers, lines that are not series lines, and whole files.
 #include "TestEnvironment.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "quiz/Real48.h"
 #include "results/ResultsLine.h"
 #include "results/ResultsLogReader.h"

@@ -1,6 +1,6 @@
 // Text written into the results file: Windows-1252 bytes, "?" for what it lacks;
 // and read back from it, U+FFFD for the bytes Windows-1252 leaves undefined.
-#include "platform/Windows1252.h"
+#include "platform/files/Windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The MIDI outputs of this machine, in the order midiOutOpen numbers them: the
 // embedded synthesizer first (so MIDI_MAPPER opens it), then the sequencer's ports.
-#include "platform/AlsaSequencerDevice.h"
-#include "platform/EmbeddedSynthesizer.h"
-#include "platform/MidiOut.h"
+#include "platform/midiout/AlsaSequencerDevice.h"
+#include "platform/midiout/EmbeddedSynthesizer.h"
+#include "platform/midiout/MidiOut.h"
 
 #include <future>
 
@@ -24,8 +24,7 @@ void findSystemMidiDevicesInBackground() {
         std::async(std::launch::async, systemMidiDevices));
     // The list found in the background serves once; should the list be taken
     // afresh later, it is taken at that moment.
-    setMidiDeviceProvider(
-        [found] { return found->valid() ? found->get() : systemMidiDevices(); });
+    setMidiDeviceProvider([found] { return found->valid() ? found->get() : systemMidiDevices(); });
 }
 
 } // namespace platform

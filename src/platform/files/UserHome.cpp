@@ -1,4 +1,4 @@
-#include "platform/UserHome.h"
+#include "platform/files/UserHome.h"
 
 #include <QFile>
 #include <QtGlobal>

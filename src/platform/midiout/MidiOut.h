@@ -22,6 +22,13 @@ inline constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
 inline constexpr std::uint32_t MIDI_MAPPER = 0xFFFFFFFFu;
 inline constexpr std::uint32_t CALLBACK_NULL = 0;
 
+// A packed short message and the clock's time it belongs to (see sendAt),
+// as a device that places messages in time keeps it until it plays it.
+struct StampedMessage {
+    std::uint32_t message;
+    double stampMs;
+};
+
 // One MIDI output: a synthesizer that plays the messages it is handed.
 class MidiOutputDevice {
 public:

@@ -1,6 +1,6 @@
-#include "platform/SynthesizerEntry.h"
+#include "platform/midiout/SynthesizerEntry.h"
 
-#include "platform/FluidSynthDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
 #include <QFileInfo>
 

@@ -1,15 +1,12 @@
-#include "platform/FluidSynthDevice.h"
+#include "platform/synth/FluidSynthDevice.h"
 
-#include "platform/Clock.h"
-#include "platform/FluidSynthLog.h"
-#include "platform/MidiShortMessage.h"
+#include "platform/audio/SampleFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fluidsynth.h>
 #include <vector>
 
 namespace platform {
@@ -37,49 +34,14 @@ bool readable(const std::string& path) {
     return true;
 }
 
-bool configure(fluid_settings_t* settings) {
-    // Only the samples of the instruments in use are loaded: channel 1's piano
-    // (and the drum kit that channel 10 selects) instead of the whole soundfont.
-    return fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1) == FLUID_OK &&
-           fluid_settings_setnum(settings, "synth.sample-rate", FluidSynthDevice::SampleRate) ==
-               FLUID_OK &&
-           // No chorus: its pitch wobble blurs the intervals the learner listens
-           // for, and it costs CPU on every rendered block.
-           fluid_settings_setint(settings, "synth.chorus.active", 0) == FLUID_OK &&
-           // A question plays near -16 LUFS, as loud as other desktop sounds,
-           // while ten strikes of one note (the densest sound) peak below -1 dBFS.
-           fluid_settings_setnum(settings, "synth.gain", 2.4) == FLUID_OK;
-}
-
-std::int16_t toSample(float value) {
-    return static_cast<std::int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
-}
-
 } // namespace
-
-std::string FluidSynthDevice::defaultSoundfont() {
-    fluid_settings_t* settings = new_fluid_settings();
-    if (settings == nullptr) {
-        return {};
-    }
-    std::string path;
-    char* value = nullptr;
-    if (fluid_settings_dupstr(settings, "synth.default-soundfont", &value) == FLUID_OK &&
-        value != nullptr) {
-        path = value;
-        fluid_free(value);
-    }
-    delete_fluid_settings(settings);
-    return path;
-}
 
 FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, Output output, Clock& clock)
     : soundfontPath_(std::move(soundfontPath)), output_(output),
       outputs_(output == Output::SoundServer ? systemAudioOutputs() : AudioOutputList{}),
       clock_(clock) {}
 
-FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs,
-                                   Clock& clock)
+FluidSynthDevice::FluidSynthDevice(std::string soundfontPath, AudioOutputList outputs, Clock& clock)
     : soundfontPath_(std::move(soundfontPath)), output_(Output::SoundServer),
       outputs_(std::move(outputs)), clock_(clock) {}
 
@@ -142,7 +104,7 @@ void FluidSynthDevice::close() {
     }
     changed_.notify_all();
     thread_.join();
-    release();
+    engine_.reset();
 }
 
 void FluidSynthDevice::render(float* left, float* right, int frames) {
@@ -163,7 +125,7 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
         // Between playings the caller's stream goes on, and with it the
         // reverb's last echoes, as a sound card's would.
         for (int done = 0; done < frames; done += BlockFrames) {
-            synthesize(left + done, right + done, std::min(BlockFrames, frames - done));
+            engine_->render(left + done, right + done, std::min(BlockFrames, frames - done));
         }
     }
 }
@@ -185,18 +147,8 @@ void FluidSynthDevice::waitUntilIdle() {
 }
 
 bool FluidSynthDevice::createSynthesizer() {
-    routeFluidSynthLog();
-    settings_ = new_fluid_settings();
-    if (settings_ != nullptr && configure(settings_)) {
-        synth_ = new_fluid_synth(settings_);
-    }
-    // Loaded without giving every channel its preset: only channel 1's piano
-    // is selected, so that only its samples are read (the drum kit that
-    // channel 10 would take costs another 10 MB, and nothing plays there).
-    const int loaded =
-        synth_ == nullptr ? FLUID_FAILED : fluid_synth_sfload(synth_, soundfontPath_.c_str(), 0);
-    const bool ready =
-        loaded != FLUID_FAILED && fluid_synth_program_select(synth_, 0, loaded, 0, 0) == FLUID_OK;
+    engine_ = FluidSynthEngine::create(soundfontPath_);
+    const bool ready = engine_ != nullptr;
     {
         const std::lock_guard lock(mutex_);
         load_ = ready ? Load::Done : Load::Failed;
@@ -222,7 +174,7 @@ void FluidSynthDevice::runPlayer() {
         }
         // The output is opened here rather than in send(): however long it
         // takes, the messages keep the places their stamps give them.
-        if (std::unique_ptr<AudioOutput> output = openOutput()) {
+        if (std::unique_ptr<AudioOutput> output = outputs_.open(SampleRate, OutputBufferFrames)) {
             play(*output);
             // Closed before the playing is said to have ended, so that
             // whoever waits for the end finds the output closed.
@@ -234,26 +186,6 @@ void FluidSynthDevice::runPlayer() {
         }
         changed_.notify_all();
     }
-}
-
-std::unique_ptr<AudioOutput> FluidSynthDevice::openOutput() {
-    for (const NamedAudioOutput& candidate : outputs_) {
-        if (std::unique_ptr<AudioOutput> output = candidate.open(SampleRate, OutputBufferFrames)) {
-            return output;
-        }
-    }
-    if (!silenceReported_) {
-        silenceReported_ = true;
-        std::string tried;
-        for (const NamedAudioOutput& candidate : outputs_) {
-            tried += (tried.empty() ? "" : ", ") + std::string(candidate.name);
-        }
-        std::fprintf(stderr,
-                     "gammes : aucune sortie audio n'a pu être ouverte (essayé : %s) ; le "
-                     "programme continue sans le son.\n",
-                     tried.c_str());
-    }
-    return nullptr;
 }
 
 void FluidSynthDevice::play(AudioOutput& output) {
@@ -287,10 +219,7 @@ void FluidSynthDevice::play(AudioOutput& output) {
         // The output is closed only once all it holds is silence.
         const bool idle =
             renderPlaying(left.data(), right.data(), PeriodFrames, IdleFrames + buffer);
-        for (int i = 0; i < PeriodFrames; ++i) {
-            frames[2 * i] = toSample(left[i]);
-            frames[2 * i + 1] = toSample(right[i]);
-        }
+        interleave(left.data(), right.data(), PeriodFrames, frames.data());
         if (!output.write(frames.data(), PeriodFrames) || idle) {
             return;
         }
@@ -313,7 +242,7 @@ bool FluidSynthDevice::startPlaying(std::int64_t lead) {
 void FluidSynthDevice::endPlaying() {
     // What still sounds is below hearing; cut it, so that it does not come
     // back when the next playing starts rendering again.
-    fluid_synth_all_sounds_off(synth_, -1);
+    engine_->allSoundsOff();
     {
         const std::lock_guard lock(mutex_);
         playing_ = false;
@@ -330,7 +259,7 @@ bool FluidSynthDevice::renderPlaying(float* left, float* right, int frames,
         // those due before the middle of the next block start with it: each
         // lands on the block boundary nearest to its place.
         applyDueMessages(renderedFrames_ + BlockFrames + BlockFrames / 2);
-        synthesize(left + done, right + done, count);
+        engine_->render(left + done, right + done, count);
         renderedFrames_ += count;
         done += count;
     }
@@ -343,25 +272,11 @@ bool FluidSynthDevice::renderPlaying(float* left, float* right, int frames,
     if (silent) {
         // A release or reverb tail below -80 dBFS is inaudible; rendering it
         // for seconds would only cost CPU.
-        silent = fluid_synth_get_active_voice_count(synth_) == 0 ||
-                 (std::all_of(left, left + frames, inaudible) &&
-                  std::all_of(right, right + frames, inaudible));
+        silent = !engine_->sounding() || (std::all_of(left, left + frames, inaudible) &&
+                                          std::all_of(right, right + frames, inaudible));
     }
     silentFrames_ = silent ? silentFrames_ + frames : 0;
     return silentFrames_ >= idleFrames;
-}
-
-void FluidSynthDevice::synthesize(float* left, float* right, int frames) {
-    // FluidSynth adds to the buffers; the effects (reverb) are mixed into the
-    // same two channels.
-    std::fill(left, left + frames, 0.0f);
-    std::fill(right, right + frames, 0.0f);
-    std::array<float*, 4> effects{left, right, left, right};
-    std::array<float*, 2> outputs{left, right};
-    if (fluid_synth_process(synth_, frames, 4, effects.data(), 2, outputs.data()) != FLUID_OK) {
-        std::fill(left, left + frames, 0.0f);
-        std::fill(right, right + frames, 0.0f);
-    }
 }
 
 void FluidSynthDevice::applyDueMessages(std::int64_t before) {
@@ -380,52 +295,9 @@ void FluidSynthDevice::applyDueMessages(std::int64_t before) {
             }
         }
         for (std::size_t i = 0; i < count; ++i) {
-            apply(due[i]);
+            engine_->apply(due[i]);
         }
     } while (count == due.size());
-}
-
-void FluidSynthDevice::apply(std::uint32_t message) {
-    const MidiShortMessage m = unpackShortMessage(message);
-    // A failure here is the synthesizer declining a message (a Note Off for a
-    // note no longer sounding, after an All Notes Off); a MIDI output has no
-    // way to report it to the sender, and nothing is left to undo.
-    switch (m.kind) {
-    case NoteOffKind:
-        fluid_synth_noteoff(synth_, m.channel, m.data1);
-        break;
-    case NoteOnKind:
-        fluid_synth_noteon(synth_, m.channel, m.data1, m.data2);
-        break;
-    case KeyPressureKind:
-        fluid_synth_key_pressure(synth_, m.channel, m.data1, m.data2);
-        break;
-    case ControlChangeKind:
-        fluid_synth_cc(synth_, m.channel, m.data1, m.data2);
-        break;
-    case ProgramChangeKind:
-        fluid_synth_program_change(synth_, m.channel, m.data1);
-        break;
-    case ChannelPressureKind:
-        fluid_synth_channel_pressure(synth_, m.channel, m.data1);
-        break;
-    case PitchBendKind:
-        fluid_synth_pitch_bend(synth_, m.channel, pitchBendValue(m));
-        break;
-    default:
-        break;
-    }
-}
-
-void FluidSynthDevice::release() {
-    if (synth_ != nullptr) {
-        delete_fluid_synth(synth_);
-        synth_ = nullptr;
-    }
-    if (settings_ != nullptr) {
-        delete_fluid_settings(settings_);
-        settings_ = nullptr;
-    }
 }
 
 } // namespace platform

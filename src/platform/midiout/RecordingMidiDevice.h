@@ -2,7 +2,7 @@
 // the clock's time stamp, so that tests see exactly what a listener would hear.
 #pragma once
 
-#include "platform/MidiOut.h"
+#include "platform/midiout/MidiOut.h"
 
 #include <memory>
 #include <vector>
@@ -20,8 +20,7 @@ class RecordingMidiDevice final : public MidiOutputDevice {
 public:
     // Messages go into recording, which the test keeps; with openFails the
     // device exists but cannot be opened.
-    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording,
-                                 bool openFails = false);
+    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails = false);
 
     QString name() const override;
     bool open() override;

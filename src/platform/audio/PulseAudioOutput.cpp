@@ -1,4 +1,4 @@
-#include "platform/PulseAudioOutput.h"
+#include "platform/audio/PulseAudioOutput.h"
 
 #include <algorithm>
 
@@ -79,12 +79,13 @@ bool PulseAudioOutput::connect(int sampleRate, int bufferFrames) {
     }
     pa_threaded_mainloop_lock(loop_);
     const bool ready = waitForAnswer([this]() -> std::optional<bool> {
-        const pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
-            return state == PA_CONTEXT_READY;
-        }
-        return std::nullopt;
-    }) && createStream(sampleRate, bufferFrames) && learnBuffer(sampleRate);
+                           const pa_context_state_t state = pa_context_get_state(context_);
+                           if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
+                               return state == PA_CONTEXT_READY;
+                           }
+                           return std::nullopt;
+                       }) &&
+                       createStream(sampleRate, bufferFrames) && learnBuffer(sampleRate);
     pa_threaded_mainloop_unlock(loop_);
     return ready;
 }
@@ -107,8 +108,8 @@ bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = bytes / 4;
     buffer.fragsize = static_cast<std::uint32_t>(-1);
-    return pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
-                                      nullptr, nullptr) == 0 &&
+    return pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                      nullptr) == 0 &&
            waitForAnswer([this]() -> std::optional<bool> {
                const pa_stream_state_t state = pa_stream_get_state(stream_);
                if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state)) {

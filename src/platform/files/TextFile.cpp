@@ -1,6 +1,6 @@
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
-#include "platform/Windows1252.h"
+#include "platform/files/Windows1252.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -78,7 +78,6 @@ QByteArray WithCrLfLineEnds(const QByteArray& text) {
     }
     return ended;
 }
-
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -177,9 +176,9 @@ void TextLines::SaveToFile(const QString& path) const {
         file.commit();
         throw FileError::writeFailed();
     }
-    // The new file reaches the disk before it replaces the old one: commit()
-    // renames it over the old file, or removes it on any failure.
-    if (file.write(text_) != text_.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    // commit() syncs the new file to the disk before it renames it over the
+    // old one, or removes it on any failure.
+    if (file.write(text_) != text_.size()) {
         throw FileError::writeFailed();
     }
     // The rename replaces whatever holds the name by then: never a FIFO,

@@ -1,17 +1,21 @@
 // The life of one question: ask, replay, answer, give up.
+#include "ui/Unit1c.h"
+
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "quiz/QuestionNotes.h"
+#include "quiz/QuestionOrder.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
-#include "ui/Unit1c.h"
 
 using namespace quiz;
 
-namespace {} // namespace
+void TForm1::permute(int count) {
+    permuteOrder(count);
+}
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Label9->setText(QString());

@@ -1,4 +1,4 @@
-#include "platform/MidiOut.h"
+#include "platform/midiout/MidiOut.h"
 
 #include <optional>
 

@@ -1,7 +1,8 @@
-// The settings menu and the exit: levels, speed, score reset.
+// The settings menu: levels, speed, score reset.
+#include "ui/Unit1c.h"
+
 #include "quiz/QuizState.h"
 #include "ui/AutoSizeLabel.h"
-#include "ui/Unit1c.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,14 +21,6 @@ constexpr int MenuOffsetY = -58;
 
 void TForm1::Button25Click(QObject* /*Sender*/) {
     PopupMenu1->popup(QPoint(Button25->x() + x() + MenuOffsetX, Button25->y() + y() + MenuOffsetY));
-}
-
-void TForm1::saveEndingSeries() {
-    // A series saved before a logout that did not happen is saved again only
-    // once it has changed.
-    if (QuestionCount > 0 && savedBeforeLogout_ != results::currentSeries()) {
-        Sauveresul();
-    }
 }
 
 void TForm1::levelCommand(int level) {
@@ -91,15 +84,4 @@ void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
 void TForm1::Barmezro1Click(QObject* /*Sender*/) {
     saveEndingSeries();
     init();
-}
-
-void TForm1::BitBtn5Click(QObject* /*Sender*/) {
-    // Exit clicks queued during a playback find the window already closing.
-    if (closing_) {
-        return;
-    }
-    closing_ = saveBeforeClosing();
-    if (closing_) {
-        close();
-    }
 }

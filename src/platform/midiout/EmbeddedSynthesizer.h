@@ -6,7 +6,7 @@
 // stamps and are handed on, in order, once the synthesizer is there.
 #pragma once
 
-#include "platform/MidiOut.h"
+#include "platform/midiout/MidiOut.h"
 
 #include <mutex>
 #include <thread>
@@ -32,11 +32,6 @@ public:
     void close() override;
 
 private:
-    struct StampedMessage {
-        std::uint32_t message;
-        double stampMs;
-    };
-
     void load();
 
     std::thread loader_;

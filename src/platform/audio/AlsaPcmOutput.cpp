@@ -1,4 +1,4 @@
-#include "platform/AlsaPcmOutput.h"
+#include "platform/audio/AlsaPcmOutput.h"
 
 #include "platform/AlsaErrors.h"
 

@@ -1,12 +1,15 @@
-#include "platform/AlsaSequencerDevice.h"
+#include "platform/midiout/AlsaSequencerDevice.h"
 
 #include "platform/AlsaErrors.h"
-#include "platform/MidiShortMessage.h"
+
+#include <array>
 
 namespace platform {
 namespace {
 
 constexpr unsigned WritableByOthers = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+// The longest short message: a status and two data bytes.
+constexpr int ShortMessageBytes = 3;
 
 snd_seq_t* openSequencer() {
     const QuietAlsaErrors quiet;
@@ -32,12 +35,32 @@ QString AlsaSequencerDevice::name() const {
     return name_;
 }
 
+bool encodeShortMessage(snd_midi_event_t* encoder, std::uint32_t message, snd_seq_event_t* event) {
+    const std::array<unsigned char, ShortMessageBytes> bytes{
+        static_cast<unsigned char>(message & 0xFF),
+        static_cast<unsigned char>((message >> 8) & 0x7F),
+        static_cast<unsigned char>((message >> 16) & 0x7F)};
+    if (bytes[0] < 0x80 || bytes[0] >= 0xF0) {
+        return false;
+    }
+    // Every message carries its status byte: nothing of the last one counts.
+    snd_midi_event_reset_encode(encoder);
+    snd_seq_ev_clear(event);
+    return snd_midi_event_encode(encoder, bytes.data(), ShortMessageBytes, event) > 0 &&
+           event->type != SND_SEQ_EVENT_NONE;
+}
+
 bool AlsaSequencerDevice::open() {
     if (sequencer_ != nullptr) {
         return true;
     }
     sequencer_ = openSequencer();
     if (sequencer_ == nullptr) {
+        return false;
+    }
+    if (snd_midi_event_new(ShortMessageBytes, &encoder_) < 0) {
+        encoder_ = nullptr;
+        close();
         return false;
     }
     sourcePort_ = snd_seq_create_simple_port(
@@ -56,46 +79,24 @@ void AlsaSequencerDevice::send(std::uint32_t message) {
     if (sequencer_ == nullptr) {
         return;
     }
-    const MidiShortMessage m = unpackShortMessage(message);
     snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
-    switch (m.kind) {
-    case NoteOffKind:
-        snd_seq_ev_set_noteoff(&event, m.channel, m.data1, m.data2);
-        break;
-    case NoteOnKind:
-        snd_seq_ev_set_noteon(&event, m.channel, m.data1, m.data2);
-        break;
-    case KeyPressureKind:
-        snd_seq_ev_set_keypress(&event, m.channel, m.data1, m.data2);
-        break;
-    case ControlChangeKind:
-        snd_seq_ev_set_controller(&event, m.channel, m.data1, m.data2);
-        break;
-    case ProgramChangeKind:
-        snd_seq_ev_set_pgmchange(&event, m.channel, m.data1);
-        break;
-    case ChannelPressureKind:
-        snd_seq_ev_set_chanpress(&event, m.channel, m.data1);
-        break;
-    case PitchBendKind:
-        snd_seq_ev_set_pitchbend(&event, m.channel, pitchBendValue(m) - 8192);
-        break;
-    default:
+    if (!encodeShortMessage(encoder_, message, &event)) {
         return;
     }
     snd_seq_ev_set_source(&event, sourcePort_);
     snd_seq_ev_set_subs(&event);
     snd_seq_ev_set_direct(&event);
     // A message the sequencer refuses is lost, as on a cable; there is no one to tell.
-    if (snd_seq_event_output_direct(sequencer_, &event) < 0) {
-        return;
-    }
+    snd_seq_event_output_direct(sequencer_, &event);
 }
 
 void AlsaSequencerDevice::close() {
     if (sequencer_ == nullptr) {
         return;
+    }
+    if (encoder_ != nullptr) {
+        snd_midi_event_free(encoder_);
+        encoder_ = nullptr;
     }
     snd_seq_close(sequencer_);
     sequencer_ = nullptr;

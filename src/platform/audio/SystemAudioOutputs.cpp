@@ -1,9 +1,9 @@
 // The audio outputs of this machine in the order they are tried: PipeWire
 // and PulseAudio desktops through the sound server's protocol, then ALSA's
 // default device for machines without a server.
-#include "platform/AlsaPcmOutput.h"
-#include "platform/AudioOutput.h"
-#include "platform/PulseAudioOutput.h"
+#include "platform/audio/AlsaPcmOutput.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/PulseAudioOutput.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
-#include "platform/EmbeddedSynthesizer.h"
+#include "platform/midiout/EmbeddedSynthesizer.h"
 
 #include "platform/Clock.h"
-#include "platform/SynthesizerEntry.h"
+#include "platform/midiout/SynthesizerEntry.h"
 
 #include <QFileInfo>
 #include <QLibrary>

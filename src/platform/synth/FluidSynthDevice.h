@@ -1,21 +1,23 @@
-// The embedded FluidSynth synthesizer as a MIDI output. Each message is
-// stamped when sent and placed in the sound one lead after its stamp, to the
-// 64-frame block; the lead covers the audio output's buffer, and rendering
-// never runs further ahead of the clock than the lead allows, so no message
-// comes too late for its place. The synthesizer is created, its soundfont
-// loaded and the output opened on the device's own thread; the output is
-// closed while the synthesizer is silent.
+// The embedded FluidSynth synthesizer as a MIDI output: the queue of stamped
+// messages, the thread that renders them, the lead and the pacing, and the
+// output closed after a silence (the FluidSynth calls are FluidSynthEngine's).
+// Each message is stamped when sent and placed in the sound one lead after
+// its stamp, to the 64-frame block; the lead covers the audio output's
+// buffer, and rendering never runs further ahead of the clock than the lead
+// allows, so no message comes too late for its place. The synthesizer is
+// created, its soundfont loaded and the output opened on the device's own
+// thread.
 #pragma once
 
-#include "platform/AudioOutput.h"
 #include "platform/Clock.h"
-#include "platform/MidiOut.h"
+#include "platform/audio/AudioOutputChoice.h"
+#include "platform/midiout/MidiOut.h"
+#include "platform/synth/FluidSynthEngine.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <fluidsynth/types.h>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,7 +30,7 @@ public:
     // whoever calls render() (a test or a measurement that listens offline).
     enum class Output { SoundServer, PulledByCaller };
 
-    static constexpr int SampleRate = 44100;
+    static constexpr int SampleRate = FluidSynthEngine::SampleRate;
     // Frames the synthesizer renders between two looks at its queued messages.
     static constexpr int BlockFrames = 64;
     // Frames rendered and written to the audio output at once (11.6 ms).
@@ -49,9 +51,8 @@ public:
     // and its release) rather than cutting it off with a click.
     static constexpr int CloseDrainMilliseconds = 700;
 
-    // The General MIDI soundfont FluidSynth is set to load by default (on
-    // Debian, the one the installed GM soundfont package points at).
-    static std::string defaultSoundfont();
+    // The General MIDI soundfont FluidSynth is set to load by default.
+    static std::string defaultSoundfont() { return FluidSynthEngine::defaultSoundfont(); }
 
     // Messages are stamped, and rendering paced, by the given clock: the one
     // the senders stamp with.
@@ -86,32 +87,23 @@ public:
     std::int64_t leadFrames() const { return leadFrames_; }
 
 private:
-    struct StampedMessage {
-        std::uint32_t message;
-        double stampMs;
-    };
     enum class Load { Pending, Done, Failed };
 
     bool createSynthesizer();
     void runPlayer();
     void play(AudioOutput& output);
-    std::unique_ptr<AudioOutput> openOutput();
     bool startPlaying(std::int64_t lead);
     void endPlaying();
     bool renderPlaying(float* left, float* right, int frames, std::int64_t idleFrames);
-    void synthesize(float* left, float* right, int frames);
     void applyDueMessages(std::int64_t before);
-    void apply(std::uint32_t message);
-    void release();
 
     const std::string soundfontPath_;
     const Output output_;
-    const AudioOutputList outputs_;
+    AudioOutputChoice outputs_;
     Clock& clock_;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    // Made on the device's thread; then used only by the thread that renders.
+    std::unique_ptr<FluidSynthEngine> engine_;
     std::thread thread_;
-    bool silenceReported_ = false;
 
     // The playing: one rendering thread at a time touches these.
     double anchorMs_ = 0; // the stamp of the playing's first message

@@ -2,7 +2,7 @@
 // desktops also serve): one playback stream with an explicit buffer.
 #pragma once
 
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 #include <functional>
 #include <optional>

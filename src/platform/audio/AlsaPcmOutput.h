@@ -2,7 +2,7 @@
 // PCM with an explicit buffer in several periods.
 #pragma once
 
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 #include <alsa/asoundlib.h>
 

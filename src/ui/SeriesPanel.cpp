@@ -1,10 +1,11 @@
 // The series: reset, and the score panel's texts.
+#include "ui/Unit1c.h"
+
 #include "quiz/NumberText.h"
 #include "quiz/QuizState.h"
 #include "quiz/ThinkTime.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
-#include "ui/Unit1c.h"
 
 using namespace quiz;
 
