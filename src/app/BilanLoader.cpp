@@ -8,7 +8,7 @@
 
 namespace app {
 
-int startBilan(const std::optional<QString>& pngPath) {
+int startBilan(const std::optional<QString>& pngPath, bool perScale) {
     // The library stays loaded until the process ends: the chart's objects
     // and types live in it.
     QLibrary module(QCoreApplication::applicationDirPath() +
@@ -19,7 +19,7 @@ int startBilan(const std::optional<QString>& pngPath) {
             << QStringLiteral("Ne peut charger le bilan : %1\n").arg(module.errorString());
         return 1;
     }
-    return run(pngPath ? &*pngPath : nullptr);
+    return run(pngPath ? &*pngPath : nullptr, perScale);
 }
 
 } // namespace app

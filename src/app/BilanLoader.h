@@ -7,9 +7,10 @@
 
 namespace app {
 
-// Shows the chart window until it closes, or writes the chart to pngPath.
+// Shows the chart window until it closes, or writes the chart to pngPath;
+// perScale: the per-scale view rather than the series chart.
 // Returns the exit status; 1, with a message on the standard error, when the
 // module cannot be loaded. The application object must exist.
-int startBilan(const std::optional<QString>& pngPath);
+int startBilan(const std::optional<QString>& pngPath, bool perScale);
 
 } // namespace app

@@ -29,7 +29,18 @@ const QCommandLineOption
                              "(1200 × 600) sans ouvrir de fenêtre."),
               QStringLiteral("FICHIER"));
 
-const QList<QCommandLineOption> options{helpOption, versionOption, bilanOption, pngOption};
+const QCommandLineOption
+    perScaleOption(QStringLiteral("par-gamme"),
+                   QStringLiteral("Avec --bilan : ouvre le bilan sur la vue par gamme (réussite, "
+                                  "confusions, gammes à travailler)."));
+const QCommandLineOption
+    exportOption(QStringLiteral("export"),
+                 QStringLiteral("Écrit toutes les réponses enregistrées dans FICHIER au format "
+                                "CSV (- : sur la sortie standard) et quitte."),
+                 QStringLiteral("FICHIER"));
+
+const QList<QCommandLineOption> options{helpOption, versionOption,  bilanOption,
+                                        pngOption,  perScaleOption, exportOption};
 
 // "-h, --help" for the help's option column.
 QString optionNamesText(const QCommandLineOption& option) {
@@ -46,7 +57,9 @@ QString helpText() {
                        "Reconnaissance auditive de gammes : le programme joue une gamme, "
                        "vous la nommez.\n"
                        "Les résultats de chaque série s'ajoutent au fichier "
-                       "~/Varendal/Résultats.txt.\n\n"
+                       "~/Varendal/Résultats.txt ;\n"
+                       "chaque réponse s'enregistre dans "
+                       "~/.local/share/" GAMMES_APP_ID "/historique.sqlite.\n\n"
                        "Options :\n")
             .arg(programName);
     qsizetype width = 0;
@@ -117,10 +130,17 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
     }
     if (parser.isSet(pngOption) && !parser.isSet(bilanOption))
         return wrongCommandLine(err, QStringLiteral("l'option --png ne va qu'avec --bilan"));
+    if (parser.isSet(perScaleOption) && !parser.isSet(bilanOption))
+        return wrongCommandLine(err, QStringLiteral("l'option --par-gamme ne va qu'avec --bilan"));
+    if (parser.isSet(exportOption) && parser.isSet(bilanOption))
+        return wrongCommandLine(err, QStringLiteral("l'option --export ne va pas avec --bilan"));
     CommandLine commandLine;
     commandLine.bilan = parser.isSet(bilanOption);
+    commandLine.perScale = parser.isSet(perScaleOption);
     if (parser.isSet(pngOption))
         commandLine.pngPath = parser.value(pngOption);
+    if (parser.isSet(exportOption))
+        commandLine.exportPath = parser.value(exportOption);
     return commandLine;
 }
 

@@ -1,6 +1,7 @@
 // The program's command line: --help and --version with French texts, --bilan
-// (the progress chart) and --png FILE (that chart as an image); an argument it
-// does not know ends the program with status 2 before any window.
+// (the progress chart), --par-gamme (its per-scale view) and --png FILE (as an
+// image), --export FILE (the answer history as CSV); an argument it does not
+// know ends the program with status 2 before any window.
 #pragma once
 
 #include <QString>
@@ -22,8 +23,12 @@ struct CommandLine {
     std::optional<int> exitStatus;
     // --bilan: show the progress chart instead of the quiz.
     bool bilan = false;
+    // --par-gamme (with --bilan only): the per-scale view rather than the series chart.
+    bool perScale = false;
     // --png FILE (with --bilan only): write the chart to FILE, show nothing.
     std::optional<QString> pngPath;
+    // --export FILE: write every recorded answer as CSV to FILE ("-": stdout).
+    std::optional<QString> exportPath;
 };
 
 // Reads the arguments (the program's name first, as QCoreApplication::arguments

@@ -1,7 +1,9 @@
 // Entry point: the start-up and shut-down order of the program.
 #include "app/BilanLoader.h"
 #include "app/CommandLine.h"
+#include "app/ExportCommand.h"
 #include "app/TerminationRequests.h"
+#include "history/AnswerRecorder.h"
 #include "midi/Umidi.h"
 #include "platform/Toolkit.h"
 #include "platform/midiout/MidiOut.h"
@@ -18,13 +20,17 @@ int main(int argc, char* argv[]) {
     if (commandLine.exitStatus)
         return *commandLine.exitStatus;
 
+    if (commandLine.exportPath) {
+        QCoreApplication application(argc, argv);
+        return app::exportHistory(*commandLine.exportPath);
+    }
     if (commandLine.bilan) {
         // The chart window follows the desktop's usual style and scaling; its
         // image is drawn without any display.
         if (commandLine.pngPath)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication application(argc, argv);
-        return app::startBilan(commandLine.pngPath);
+        return app::startBilan(commandLine.pngPath, commandLine.perScale);
     }
 
     // The first series' question order is shuffled on a thread of its own
@@ -49,5 +55,7 @@ int main(int argc, char* argv[]) {
         exitCode = application.exec();
         Umidi::finalization();
     }
+    // Answers still on their way to the history are written before the end.
+    history::finishRecording();
     return exitCode;
 }

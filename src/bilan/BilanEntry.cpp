@@ -1,11 +1,14 @@
 #include "bilan/BilanEntry.h"
 
 #include "bilan/BilanView.h"
+#include "bilan/ScaleView.h"
+#include "history/AnswerRecorder.h"
 #include "platform/files/TextFile.h"
 #include "results/ResultsFile.h"
 
 #include <QApplication>
 #include <QSaveFile>
+#include <QTabWidget>
 #include <QTextStream>
 #include <memory>
 
@@ -18,35 +21,75 @@ QString resultsPath() {
     return results::resultsFilePath(results::resultsDirectory());
 }
 
-int showWindow() {
+BilanView* makeSeriesView() {
     const QString path = resultsPath();
-    std::unique_ptr<BilanView> view;
     if (!platform::FileExists(path)) {
-        view = std::make_unique<BilanView>(
+        return new BilanView(
             QStringLiteral("Aucun résultat pour l'instant : le fichier %1 n'existe pas encore. "
                            "Il est créé à la fin de la première série.")
                 .arg(path));
-    } else {
-        try {
-            view = std::make_unique<BilanView>(results::readResultsLog(path));
-        } catch (const platform::FileError& error) {
-            view = std::make_unique<BilanView>(QString::fromUtf8(error.what()));
-        }
     }
-    view->show();
+    try {
+        return new BilanView(results::readResultsLog(path));
+    } catch (const platform::FileError& error) {
+        return new BilanView(QString::fromUtf8(error.what()));
+    }
+}
+
+// The per-scale view of the answer history; throws StoreFailure when the
+// history cannot be read.
+ScaleView* makeScaleView(const QString& path) {
+    if (!platform::FileExists(path)) {
+        return new ScaleView(
+            QStringLiteral("Aucune réponse enregistrée pour l'instant : le fichier "
+                           "%1 n'existe pas encore. Il est créé à la première "
+                           "réponse donnée.")
+                .arg(path));
+    }
+    return new ScaleView(history::readHistory(path, QDate::currentDate()));
+}
+
+ScaleView* makeScaleViewOrMessage() {
+    const QString path = history::historyPath();
+    try {
+        return makeScaleView(path);
+    } catch (const history::StoreFailure& error) {
+        return new ScaleView(QStringLiteral("L'historique %1 ne peut être lu : %2")
+                                 .arg(path, QString::fromUtf8(error.what())));
+    }
+}
+
+int showWindow(bool perScale) {
+    QTabWidget window;
+    window.setWindowTitle(BilanTitle.toString());
+    window.addTab(makeSeriesView(), QStringLiteral("Séries"));
+    window.addTab(makeScaleViewOrMessage(), PerScaleTabName.toString());
+    window.setCurrentIndex(perScale ? 1 : 0);
+    window.resize(1000, 600);
+    window.show();
     return QApplication::exec();
 }
 
-int writeImage(const QString& pngPath) {
+int writeImage(const QString& pngPath, bool perScale) {
     QTextStream err(stderr);
-    results::ResultsLog log;
+    std::unique_ptr<QWidget> picture;
     try {
-        log = results::readResultsLog(resultsPath());
-    } catch (const platform::FileError& error) {
+        if (perScale) {
+            const QString path = history::historyPath();
+            if (!platform::FileExists(path)) {
+                throw history::StoreFailure(
+                    QStringLiteral("aucune réponse enregistrée : le fichier %1 n'existe pas")
+                        .arg(path)
+                        .toStdString());
+            }
+            picture.reset(makeScaleView(path));
+        } else {
+            picture.reset(makeBilanPicture(results::readResultsLog(resultsPath())));
+        }
+    } catch (const std::runtime_error& error) {
         err << QString::fromUtf8(error.what()) << '\n';
         return 1;
     }
-    std::unique_ptr<QWidget> picture(makeBilanPicture(log));
     picture->resize(ImageSize);
     const QImage image = picture->grab().toImage();
     // Written whole or not at all: a failed write leaves no half image.
@@ -61,6 +104,6 @@ int writeImage(const QString& pngPath) {
 } // namespace
 } // namespace bilan
 
-int runBilan(const QString* pngPath) {
-    return pngPath == nullptr ? bilan::showWindow() : bilan::writeImage(*pngPath);
+int runBilan(const QString* pngPath, bool perScale) {
+    return pngPath == nullptr ? bilan::showWindow(perScale) : bilan::writeImage(*pngPath, perScale);
 }

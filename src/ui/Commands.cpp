@@ -27,6 +27,7 @@ void TForm1::levelCommand(int level) {
     // Saved first, so that the line carries the level of the ending series;
     // a failed save stops the command before anything changes.
     saveEndingSeries();
+    seriesEnded(true);
     Level = level;
     Montrelesboutons(level);
     const std::array<QAction*, 5> items{Ascendants1, Descendants1, Ascendantsetdescendants1,
@@ -83,5 +84,6 @@ void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
 
 void TForm1::Barmezro1Click(QObject* /*Sender*/) {
     saveEndingSeries();
+    seriesEnded(true);
     init();
 }

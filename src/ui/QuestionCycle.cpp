@@ -8,6 +8,7 @@
 #include "quiz/QuestionOrder.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
+#include "quiz/ThinkTime.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
@@ -25,6 +26,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     affiche();
     platform::Randomize();
     Tonic = platform::Random(TonicRange) + LowestTonic;
+    answerLog_.questionAsked(Level, ScaleType, Tonic, platform::Now());
     Audition();
     BitBtn1->hide();
     BitBtn4->setEnabled(true);
@@ -36,12 +38,14 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
 }
 
 void TForm1::BitBtn4Click(QObject* /*Sender*/) {
+    answerLog_.replayed();
     Audition();
 }
 
 void TForm1::BitBtn3Click(QObject* /*Sender*/) {
     maj();
     EndSeconds = NowSeconds;
+    answerLog_.answered(history::GaveUp, thinkTime(StartSeconds, EndSeconds), platform::Now());
     ++AbandonCount;
     QuestionOpen = false;
     BitBtn1->show();
@@ -70,6 +74,7 @@ void CheckAnswer(int type) {
     if (type == ScaleType) {
         Form1->maj();
         EndSeconds = NowSeconds;
+        Form1->answerLog().answered(type, thinkTime(StartSeconds, EndSeconds), platform::Now());
         Midi->PlayCorrectSignal();
         ++CorrectCount;
         Form1->affiche();
@@ -78,6 +83,10 @@ void CheckAnswer(int type) {
         Form1->BitBtn1->show();
         Form1->note();
     } else {
+        // The question stays open: its think time so far, without moving the
+        // score panel's own clock readings.
+        Form1->answerLog().answered(type, thinkTime(StartSeconds, platform::steadySecondStamp()),
+                                    platform::Now());
         Midi->PlayWrongSignal();
         ++WrongCount;
         Form1->affiche();

@@ -64,6 +64,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::saveBeforeClosing() {
     try {
         saveEndingSeries();
+        seriesEnded(true);
         return true;
     } catch (const platform::FileError& error) {
         if (!unattendedClose_) {
@@ -72,10 +73,19 @@ bool TForm1::saveBeforeClosing() {
         // A termination signal may also have come while the message was up.
         if (unattendedClose_) {
             std::fprintf(stderr, "%s\n", error.what());
+            seriesEnded(false);
             return true;
         }
-        return platform::AskYesNo(QStringLiteral("Quitter sans enregistrer ?"));
+        const bool quitting = platform::AskYesNo(QStringLiteral("Quitter sans enregistrer ?"));
+        if (quitting) {
+            seriesEnded(false);
+        }
+        return quitting;
     }
+}
+
+void TForm1::seriesEnded(bool logged) {
+    answerLog_.seriesEnded(logged, platform::Now());
 }
 
 void TForm1::closeUnattended() {

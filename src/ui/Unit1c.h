@@ -6,6 +6,7 @@
 // with its save (SaveAtExit.cpp). What they compute comes from quiz/ and results/.
 #pragma once
 
+#include "history/QuestionLog.h"
 #include "results/ResultsLine.h"
 
 #include <QWidget>
@@ -125,6 +126,9 @@ public:
     // error. The series saved here is not saved again unless it changes.
     void saveBeforeLogout();
 
+    // What the history records of the questions and answers of this window.
+    history::QuestionLog& answerLog() { return answerLog_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -138,6 +142,8 @@ private:
     // message is shown and the learner may quit without saving; true when the
     // window may close.
     bool saveBeforeClosing();
+    // The series ends for the history, its line in the results log or not.
+    void seriesEnded(bool logged);
     // Runs a handler: an error that escapes it is shown in a message box and
     // the program goes on; a close asked for meanwhile is carried out after it.
     void runHandler(const std::function<void()>& handler);
@@ -151,6 +157,7 @@ private:
     bool unattendedClose_ = false;
     // The series as saved before logout, while the series lasts.
     std::optional<results::SeriesFigures> savedBeforeLogout_;
+    history::QuestionLog answerLog_;
 };
 
 // The program's one main window, set as soon as its construction begins.

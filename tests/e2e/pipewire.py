@@ -10,7 +10,7 @@ import numpy as np
 
 import audio
 import desktop
-from session import ASK
+from main_window import ASK
 NOTE_MS = 400
 # Largest distance of an onset from the best-fit grid: the onset detector's
 # own error (5 ms hops) plus a loaded machine's jitter.

@@ -12,25 +12,9 @@ import sys
 import audio
 import desktop
 from desktop import click, showing, text, wait_until
+from main_window import ANSWER, ASK, EXIT, GIVE_UP, SCALE_NAMES, SETTINGS, check
 
-SCALE_NAMES = {
-    1: "Gamme Majeure habituelle",
-    2: "Gamme mineure harmonique",
-    3: "Gamme mineure mélodique ascendant",
-    4: "Gamme mineure mélodique descendant",
-}
-# Centres of the controls, from the window's top-left corner.
-ASK = (324, 336)
-GIVE_UP = (247, 336)
-EXIT = (620, 20)
-SETTINGS = (460, 336)
-ANSWER = {1: (135, 66), 2: (365, 66), 3: (135, 94), 4: (365, 94)}
 LILAC = (0xF7, 0xE1, 0xFF)
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 class Session:

@@ -51,6 +51,28 @@ echo "$err" | grep -q "^Ne peut écrire l'image $E2E_TMP/no-such-directory/bilan
 run_without_display --png "$image"
 [ "$status" = 2 ] || e2e_fail "--png without --bilan gave status $status"
 
+# The per-scale view of the answer history as an image: none without a
+# history; from a fixture history, its tables and the confusion matrix, whose
+# right answers are green and whose confusions are red.
+unset XDG_DATA_HOME
+store="$HOME/.local/share/fr.varendal.gammes/historique.sqlite"
+run_without_display --bilan --par-gamme --png "$E2E_TMP/none.png"
+[ "$status" = 1 ] || e2e_fail "a missing history gave status $status"
+echo "$err" | grep -q "$store" || e2e_fail "a missing history said: $err"
+mkdir -p "$(dirname "$store")"
+/usr/bin/python3 -c 'import sqlite3, sys; sqlite3.connect(sys.argv[1]).executescript(open(sys.argv[2]).read())' \
+  "$store" "$(dirname "$0")/fixtures/historique.sql"
+per_scale="$E2E_TMP/par-gamme.png"
+run_without_display --bilan --par-gamme --png "$per_scale"
+[ "$status" = 0 ] || e2e_fail "--bilan --par-gamme --png ended with status $status: $err"
+[ "$(identify -format '%m %wx%h' "$per_scale")" = "PNG 1200x600" ] ||
+  e2e_fail "the per-scale image is $(identify -format '%m %wx%h' "$per_scale")"
+# The largest count, on the diagonal, in full green; confusions in reds.
+convert "$per_scale" -fill white +opaque '#2E7D32' -fill black -opaque '#2E7D32' \
+  -format '%[fx:mean<1]' info: | grep -qx 1 || e2e_fail "no cell in full green"
+reds=$(convert "$per_scale" -fx 'r - g > 0.15 && r - b > 0.15' -format '%[fx:mean]' info:)
+awk -v r="$reds" 'BEGIN { exit !(r > 0.0005) }' || e2e_fail "share of red pixels: $reds"
+
 e2e_start_display
 "$program" --bilan >"$E2E_TMP/bilan.log" 2>&1 &
 bilan_pid=$!

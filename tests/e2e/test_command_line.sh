@@ -18,7 +18,7 @@ run_without_display() {
 run_without_display --help
 [ "$status" = 0 ] || e2e_fail "--help ended with status $status: $err"
 echo "$out" | grep -q '^Utilisation : gammes \[options\]$' || e2e_fail "--help printed: $out"
-echo "$out" | grep -q -- '--version  Affiche la version du programme et quitte\.$' ||
+echo "$out" | grep -q -- '--version \+Affiche la version du programme et quitte\.$' ||
   e2e_fail "--help does not list --version: $out"
 
 run_without_display --version

@@ -1,12 +1,44 @@
 #include "TestEnvironment.h"
 
+#include "history/AnswerRecorder.h"
 #include "platform/MessageBox.h"
 #include "platform/midiout/MidiOut.h"
+
+#include <mutex>
+
+struct TestEnvironment::RecordedHistory {
+    std::mutex mutex;
+    std::vector<history::AnswerRecord> answers;
+    std::vector<history::SeriesEnd> ends;
+};
+
+namespace {
+
+// Keeps what it is handed, as the history's file would.
+class RecordingAnswerStore final : public history::AnswerStore {
+public:
+    explicit RecordingAnswerStore(std::shared_ptr<TestEnvironment::RecordedHistory> history)
+        : history_(std::move(history)) {}
+    void record(const history::AnswerRecord& answer) override {
+        const std::lock_guard lock(history_->mutex);
+        history_->answers.push_back(answer);
+    }
+    void endSeries(const history::SeriesEnd& end) override {
+        const std::lock_guard lock(history_->mutex);
+        history_->ends.push_back(end);
+    }
+
+private:
+    std::shared_ptr<TestEnvironment::RecordedHistory> history_;
+};
+
+} // namespace
 
 TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
     : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S"),
                QByteArray()},
-      previousHome_(qgetenv("HOME")) {
+      history_(std::make_shared<RecordedHistory>()), previousHome_(qgetenv("HOME")),
+      previousDataHome_(qgetenv("XDG_DATA_HOME")) {
     platform::setClock(&clock);
     platform::setRegionalSettings(&settings);
     platform::setMessageBoxHandler([this](const QString& text) { messages << text; });
@@ -22,7 +54,11 @@ TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
         }
         return devices;
     });
+    history::setAnswerStoreOpener([history = history_](const QString&, QString&) {
+        return std::make_unique<RecordingAnswerStore>(history);
+    });
     qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
 }
 
 TestEnvironment::~TestEnvironment() {
@@ -31,7 +67,25 @@ TestEnvironment::~TestEnvironment() {
     platform::setQuestionBoxHandler({});
     platform::setRegionalSettings(nullptr);
     platform::setClock(nullptr);
+    history::setAnswerStoreOpener({});
     qputenv("HOME", previousHome_);
+    if (previousDataHome_.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", previousDataHome_);
+    }
+}
+
+std::vector<history::AnswerRecord> TestEnvironment::recordedAnswers() const {
+    history::answerRecorder().waitUntilWritten();
+    const std::lock_guard lock(history_->mutex);
+    return history_->answers;
+}
+
+std::vector<history::SeriesEnd> TestEnvironment::recordedSeriesEnds() const {
+    history::answerRecorder().waitUntilWritten();
+    const std::lock_guard lock(history_->mutex);
+    return history_->ends;
 }
 
 std::vector<HeardNote> TestEnvironment::heardNotes(std::size_t fromMessage) const {

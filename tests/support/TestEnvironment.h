@@ -1,10 +1,12 @@
 // Installs every seam of the platform for one test and removes them again:
 // a virtual clock, a recording MIDI device (or none, or one that cannot be
 // opened), fixed regional settings, and a message box and a question box
-// that record their text (the question box answers as told).
+// that record their text (the question box answers as told), and an answer
+// store that keeps what the history would write.
 #pragma once
 
 #include "VirtualClock.h"
+#include "history/AnswerRecord.h"
 #include "platform/RegionalSettings.h"
 #include "platform/midiout/RecordingMidiDevice.h"
 
@@ -40,10 +42,19 @@ public:
     // A home directory of the test's own, set as HOME while it lives.
     QTemporaryDir home;
 
+    // What the history was handed, once everything handed over is written.
+    std::vector<history::AnswerRecord> recordedAnswers() const;
+    std::vector<history::SeriesEnd> recordedSeriesEnds() const;
+
     // The notes of channel 1 from the recording: each Note On paired with its Note Off.
     std::vector<HeardNote> heardNotes(std::size_t fromMessage = 0) const;
     std::vector<int> heardPitches(std::size_t fromMessage = 0) const;
 
+    // What the test's answer store was handed.
+    struct RecordedHistory;
+
 private:
+    std::shared_ptr<RecordedHistory> history_;
     QByteArray previousHome_;
+    QByteArray previousDataHome_;
 };

@@ -39,9 +39,9 @@ TEST(CommandLine, HelpIsFrenchAndListsEveryOption) {
             << outcome.out.toStdString();
         EXPECT_TRUE(outcome.out.contains(QStringLiteral("~/Varendal/Résultats.txt")));
         EXPECT_TRUE(outcome.out.contains(
-            QStringLiteral("  -h, --help     Affiche cette aide et quitte.\n")));
+            QStringLiteral("  -h, --help        Affiche cette aide et quitte.\n")));
         EXPECT_TRUE(outcome.out.contains(
-            QStringLiteral("  -v, --version  Affiche la version du programme et quitte.\n")));
+            QStringLiteral("  -v, --version     Affiche la version du programme et quitte.\n")));
     }
 }
 
@@ -57,16 +57,35 @@ TEST(CommandLine, BilanAndItsImageAreAskedFor) {
         EXPECT_TRUE(image.commandLine.bilan);
         EXPECT_EQ(image.commandLine.pngPath, QStringLiteral("/tmp/bilan é.png"));
     }
+    const Outcome perScale = read({QStringLiteral("--bilan"), QStringLiteral("--par-gamme")});
+    EXPECT_TRUE(perScale.commandLine.bilan);
+    EXPECT_TRUE(perScale.commandLine.perScale);
     const Outcome quiz = read({});
     EXPECT_FALSE(quiz.commandLine.bilan);
+    EXPECT_FALSE(quiz.commandLine.perScale);
+    EXPECT_FALSE(quiz.commandLine.exportPath.has_value());
+}
+
+TEST(CommandLine, ExportIsAskedForWithItsFile) {
+    for (const QString& file : {QStringLiteral("réponses.csv"), QStringLiteral("-")}) {
+        const Outcome outcome = read({QStringLiteral("--export"), file});
+        EXPECT_FALSE(outcome.commandLine.exitStatus.has_value());
+        EXPECT_FALSE(outcome.commandLine.bilan);
+        EXPECT_EQ(outcome.commandLine.exportPath, file);
+    }
 }
 
 TEST(CommandLine, HelpListsTheBilanOptions) {
     const Outcome outcome = read({QStringLiteral("--help")});
-    EXPECT_TRUE(outcome.out.contains(QStringLiteral("  --bilan        Montre le bilan")))
-        << outcome.out.toStdString();
-    EXPECT_TRUE(outcome.out.contains(QStringLiteral("  --png FICHIER  Avec --bilan : enregistre")))
-        << outcome.out.toStdString();
+    for (const QString& line :
+         {QStringLiteral("  --bilan           Montre le bilan"),
+          QStringLiteral("  --png FICHIER     Avec --bilan : enregistre"),
+          QStringLiteral("  --par-gamme       Avec --bilan : ouvre le bilan sur la vue par gamme"),
+          QStringLiteral("  --export FICHIER  Écrit toutes les réponses enregistrées")}) {
+        EXPECT_TRUE(outcome.out.contains(line)) << outcome.out.toStdString();
+    }
+    EXPECT_TRUE(outcome.out.contains(
+        QStringLiteral("~/.local/share/fr.varendal.gammes/historique.sqlite")));
 }
 
 TEST(CommandLine, VersionPrintsNameAndVersion) {
@@ -92,6 +111,9 @@ TEST(CommandLine, WrongArgumentsEndWithStatusTwoAndSayWhatWasWrong) {
         {{"--version=2"}, "gammes : arguments incorrects ("},
         {{"--png", "bilan.png"}, "gammes : l'option --png ne va qu'avec --bilan\n"},
         {{"--bilan", "--png"}, "gammes : arguments incorrects ("},
+        {{"--par-gamme"}, "gammes : l'option --par-gamme ne va qu'avec --bilan\n"},
+        {{"--export", "a.csv", "--bilan"}, "gammes : l'option --export ne va pas avec --bilan\n"},
+        {{"--export"}, "gammes : arguments incorrects ("},
     };
     for (const auto& wrong : cases) {
         const Outcome outcome = read(wrong.arguments);

@@ -1,0 +1,61 @@
+// The CSV export of the answer history: its header, one row per answer in the
+// order recorded, times in ISO 8601, scales by their buttons' names, an empty
+// answer for a give-up, and RFC 4180 quoting.
+#include "HistoryFixture.h"
+#include "history/AnswerDatabase.h"
+#include "history/CsvExport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HistoryExport, WritesAHeaderAndOneRowPerAnswer) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("historique.sqlite"));
+    {
+        history::AnswerDatabase store(path);
+        history::AnswerRecord wrong = fixtureAnswer(4, FixtureToday, 5, 3, 12, true, 3);
+        wrong.replays = 1;
+        store.record(wrong);
+        store.record(fixtureAnswer(4, FixtureToday, 7, 3, history::GaveUp, false, 4.5));
+    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    history::writeAnswersCsv(path, out);
+    EXPECT_EQ(QString::fromUtf8(out.data()),
+              QStringLiteral("série,début de la série (UTC),réponse (UTC),date locale,niveau,"
+                             "gamme demandée,tonique,réponse,première réponse,réflexion (s),"
+                             "réécoutes\r\n"
+                             "1,2026-12-17T10:00:00.000Z,2026-12-17T10:00:05.000Z,2026-12-17,5,"
+                             "Gamme mineure mélodique ascendant,60,Mode de Bartok,oui,3,1\r\n"
+                             "1,2026-12-17T10:00:00.000Z,2026-12-17T10:00:07.000Z,2026-12-17,5,"
+                             "Gamme mineure mélodique ascendant,60,,non,4.5,0\r\n"));
+}
+
+TEST(HistoryExport, AnEmptyStoreGivesTheHeaderAlone) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("historique.sqlite"));
+    { history::AnswerDatabase store(path); }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    history::writeAnswersCsv(path, out);
+    EXPECT_EQ(out.data().count("\r\n"), 1);
+    EXPECT_TRUE(out.data().startsWith("série,"));
+}
+
+TEST(HistoryExport, FieldsAreQuotedAsRfc4180Says) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Mode de RE"), QStringLiteral("Mode de RE")},
+        {QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
+        {QStringLiteral("dit \"oui\""), QStringLiteral("\"dit \"\"oui\"\"\"")},
+        {QStringLiteral("deux\nlignes"), QStringLiteral("\"deux\nlignes\"")},
+        {QStringLiteral("fin\r"), QStringLiteral("\"fin\r\"")},
+    };
+    for (const auto& [text, field] : cases) {
+        EXPECT_EQ(history::csvField(text), field) << text.toStdString();
+    }
+}
+
+} // namespace
