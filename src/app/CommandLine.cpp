@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "ui/AnswerKeys.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -68,6 +70,16 @@ QString helpText() {
     for (const QCommandLineOption& option : options)
         text += QStringLiteral("  %1  %2\n")
                     .arg(optionNamesText(option).leftJustified(width), option.description());
+    QStringList answerKeys;
+    for (const char key : ui::AnswerKeys)
+        answerKeys << QString(QLatin1Char(key));
+    text += QStringLiteral("\nTouches :\n"
+                           "  %1  les seize réponses, ligne par ligne des boutons\n"
+                           "  %2 nouvelle question, %3 réécouter, %4 abandonner\n")
+                .arg(answerKeys.join(u' '))
+                .arg(QLatin1Char(ui::AskKey))
+                .arg(QLatin1Char(ui::ReplayKey))
+                .arg(QLatin1Char(ui::GiveUpKey));
     return text;
 }
 

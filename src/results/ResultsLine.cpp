@@ -9,9 +9,6 @@
 namespace results {
 namespace {
 
-constexpr int AverageLength = 4;
-constexpr int MarkLength = 5;
-
 // The regional text of a field when the file's character set holds it, else
 // the numeric text that it always holds.
 QString holdable(const QString& regional, const QString& numeric) {
@@ -63,13 +60,13 @@ QString resultsLine(const SeriesFigures& series, const QDateTime& moment) {
     line += QString::number(series.abandonCount);
     const long double average = series.totalThinkTime / series.questionCount;
     line += SpeedLabel;
-    line += quiz::cutNumberText(average, AverageLength, separator);
+    line += quiz::cutNumberText(average, quiz::AverageLength, separator);
     line += SpeedUnit;
     if (series.grade == quiz::NoMark) {
         line += NoMarkText;
     } else {
         line += MarkLabel;
-        line += quiz::cutNumberText(series.grade, MarkLength, separator);
+        line += quiz::cutNumberText(series.grade, quiz::MarkLength, separator);
     }
     return line;
 }

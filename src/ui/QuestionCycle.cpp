@@ -4,15 +4,33 @@
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "quiz/NumberText.h"
 #include "quiz/QuestionNotes.h"
 #include "quiz/QuestionOrder.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
 #include "quiz/ThinkTime.h"
+#include "ui/Announcer.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
 using namespace quiz;
+
+namespace {
+
+// What a screen reader is told once a question's sound is out.
+const QString QuestionReady = QStringLiteral("Question prête : à vous de répondre.");
+const QString WrongAnswer = QStringLiteral("Faux : la question reste ouverte.");
+
+QString rightAnswer(const QString& scale, const QString& mark) {
+    return QStringLiteral("Juste : %1. Note : %2 sur 20.").arg(scale, mark);
+}
+
+QString givenUp(const QString& scale) {
+    return QStringLiteral("Abandon : %1.").arg(scale);
+}
+
+} // namespace
 
 void TForm1::permute(int count) {
     permuteOrder(count);
@@ -28,7 +46,8 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Tonic = platform::Random(TonicRange) + LowestTonic;
     answerLog_.questionAsked(Level, ScaleType, Tonic, platform::Now());
     Audition();
-    BitBtn1->hide();
+    announcer_->hideQuietly(BitBtn1);
+    announcer_->announceWhenQuiet(QuestionReady);
     BitBtn4->setEnabled(true);
     BitBtn4->show();
     BitBtn3->show();
@@ -40,6 +59,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
 void TForm1::BitBtn4Click(QObject* /*Sender*/) {
     answerLog_.replayed();
     Audition();
+    announcer_->announceWhenQuiet(QuestionReady);
 }
 
 void TForm1::BitBtn3Click(QObject* /*Sender*/) {
@@ -51,9 +71,10 @@ void TForm1::BitBtn3Click(QObject* /*Sender*/) {
     BitBtn1->show();
     affiche();
     note();
-    BitBtn3->hide();
+    announcer_->hideQuietly(BitBtn3);
     Label9->setText(scaleName(ScaleType));
     Midi->PlayAbandonSignal();
+    announcer_->announceWhenQuiet(givenUp(Label9->text()));
 }
 
 void TForm1::Audition() {
@@ -78,10 +99,12 @@ void CheckAnswer(int type) {
         Midi->PlayCorrectSignal();
         ++CorrectCount;
         Form1->affiche();
-        Form1->BitBtn3->hide();
+        Form1->announcer().hideQuietly(Form1->BitBtn3);
         QuestionOpen = false;
         Form1->BitBtn1->show();
         Form1->note();
+        Form1->announcer().announceWhenQuiet(
+            rightAnswer(scaleName(type), cutNumberText(Grade, MarkLength)));
     } else {
         // The question stays open: its think time so far, without moving the
         // score panel's own clock readings.
@@ -91,6 +114,7 @@ void CheckAnswer(int type) {
         ++WrongCount;
         Form1->affiche();
         Form1->note();
+        Form1->announcer().announceWhenQuiet(WrongAnswer);
     }
 }
 

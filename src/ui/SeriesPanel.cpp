@@ -11,9 +11,6 @@ using namespace quiz;
 
 namespace {
 
-constexpr int MarkCharacters = 5;
-constexpr int AverageCharacters = 4;
-
 const QString ThinkTimePrefix = QStringLiteral("Réflexion moy.: ");
 
 } // namespace
@@ -44,7 +41,7 @@ void TForm1::affiche() {
     Label7->setText(ThinkTimePrefix);
     QString mark = QStringLiteral("Note  :");
     if (Grade != NoMark) {
-        mark += cutNumberText(Grade, MarkCharacters);
+        mark += cutNumberText(Grade, MarkLength);
     }
     Label8->setText(mark);
 }
@@ -52,11 +49,11 @@ void TForm1::affiche() {
 void TForm1::note() {
     const std::int32_t answers = CorrectCount + WrongCount + AbandonCount;
     Grade = static_cast<long double>(20 * CorrectCount) / answers;
-    Label8->setText(QStringLiteral("Moyenne  : ") + cutNumberText(Grade, MarkCharacters));
+    Label8->setText(QStringLiteral("Moyenne  : ") + cutNumberText(Grade, MarkLength));
     if (!QuestionOpen) {
         TotalThinkTime = TotalThinkTime + thinkTime(StartSeconds, EndSeconds);
     }
     const long double average = TotalThinkTime / static_cast<long double>(QuestionCount);
-    Label7->setText(ThinkTimePrefix + cutNumberText(average, AverageCharacters) +
+    Label7->setText(ThinkTimePrefix + cutNumberText(average, AverageLength) +
                     QStringLiteral(" sec."));
 }

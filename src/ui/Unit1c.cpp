@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "quiz/QuizState.h"
+#include "ui/Announcer.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
@@ -16,6 +17,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() {
     Form1 = this;
     createControls();
+    announcer_ = new ui::Announcer(this);
+    describeKeys();
     connectHandlers();
     FormCreate(this);
 }
@@ -79,11 +82,13 @@ void TForm1::connectHandlers() {
 
 void TForm1::runHandler(const std::function<void()>& handler) {
     ++runningHandlers_;
+    announcer_->handlerStarted();
     try {
         handler();
     } catch (const std::exception& error) {
         platform::ShowMessage(QString::fromUtf8(error.what()));
     }
+    announcer_->handlerEnded();
     --runningHandlers_;
     if (runningHandlers_ == 0 && closeRequested_) {
         closeRequested_ = false;

@@ -1,9 +1,10 @@
 // The main window TForm1 and its one instance Form1: the controls and popup
 // menu, the event handlers, and the quiz operations that drive them. Its
 // methods are defined in this folder: creation and wiring (Unit1c.cpp), the
-// layout (Layout.cpp), the question cycle (QuestionCycle.cpp), the score
-// panel (SeriesPanel.cpp), the settings menu (Commands.cpp) and the exit path
-// with its save (SaveAtExit.cpp). What they compute comes from quiz/ and results/.
+// layout (Layout.cpp), the keys (Keys.cpp), the question cycle
+// (QuestionCycle.cpp), the score panel (SeriesPanel.cpp), the settings menu
+// (Commands.cpp) and the exit path with its save (SaveAtExit.cpp). What they compute comes from
+// quiz/ and results/.
 #pragma once
 
 #include "history/QuestionLog.h"
@@ -15,11 +16,15 @@
 
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
 class QFrame;
 class QMenu;
 class QPushButton;
 class AutoSizeLabel;
 class GlyphButton;
+namespace ui {
+class Announcer;
+}
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -128,13 +133,22 @@ public:
 
     // What the history records of the questions and answers of this window.
     history::QuestionLog& answerLog() { return answerLog_; }
+    // What a screen reader is told of the questions, once their sound is out.
+    ui::Announcer& announcer() { return *announcer_; }
+    // The answer button of a scale type 1..16; null for another number.
+    QPushButton* answerButton(int type) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The answer and action keys (ui/AnswerKeys.h): each presses its button
+    // when that is shown and enabled, as a click would.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
     void connectHandlers();
+    // Each answer and action button's accessible description names its key.
+    void describeKeys();
     void levelCommand(int level);
     // Saves the series when it holds a question; done before a series ends.
     void saveEndingSeries();
@@ -158,6 +172,7 @@ private:
     // The series as saved before logout, while the series lasts.
     std::optional<results::SeriesFigures> savedBeforeLogout_;
     history::QuestionLog answerLog_;
+    ui::Announcer* announcer_ = nullptr;
 };
 
 // The program's one main window, set as soon as its construction begins.

@@ -187,3 +187,13 @@ e2e_wait_program_exit() {
   kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
   wait "$E2E_APP_PID" || e2e_fail "the program exited with status $?"
 }
+
+# A learner's desktop: a display, the accessibility bus, a sound server with a
+# null sink, a temporary HOME and French regional settings.
+e2e_start_french_desktop() {
+  e2e_start_display
+  e2e_start_accessibility
+  e2e_start_sound
+  e2e_use_temporary_home
+  e2e_use_french_locale
+}

@@ -3,11 +3,7 @@
 # give-up), then its CSV export and per-scale image; history.py drives it.
 . "$(dirname "$0")/lib.sh"
 
-e2e_start_display
-e2e_start_accessibility
-e2e_start_sound
-e2e_use_temporary_home
-e2e_use_french_locale
+e2e_start_french_desktop
 unset XDG_DATA_HOME
 export E2E_TMP
 /usr/bin/python3 "$(dirname "$0")/history.py" "$1"

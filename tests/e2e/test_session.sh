@@ -4,10 +4,6 @@
 # temporary HOME; session.py drives it and checks the results file.
 . "$(dirname "$0")/lib.sh"
 
-e2e_start_display
-e2e_start_accessibility
-e2e_start_sound
-e2e_use_temporary_home
-e2e_use_french_locale
+e2e_start_french_desktop
 export E2E_TMP
 /usr/bin/python3 "$(dirname "$0")/session.py" "$1"

@@ -88,6 +88,16 @@ TEST(CommandLine, HelpListsTheBilanOptions) {
         QStringLiteral("~/.local/share/fr.varendal.gammes/historique.sqlite")));
 }
 
+TEST(CommandLine, HelpListsTheKeys) {
+    const Outcome outcome = read({QStringLiteral("--help")});
+    EXPECT_TRUE(outcome.out.endsWith(
+        QStringLiteral("\nTouches :\n"
+                       "  E R T Y U I O P S D F G H J K L  les seize réponses, ligne par ligne des "
+                       "boutons\n"
+                       "  N nouvelle question, B réécouter, X abandonner\n")))
+        << outcome.out.toStdString();
+}
+
 TEST(CommandLine, VersionPrintsNameAndVersion) {
     for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
         const Outcome outcome = read({option});
