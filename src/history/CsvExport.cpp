@@ -47,14 +47,16 @@ class IsoTimes {
 public:
     // yyyy-MM-ddTHH:mm:ss.zzzZ
     void appendUtc(QByteArray& to, std::int64_t utcMs) {
-        const std::int64_t day =
-            utcMs >= 0 ? utcMs / MillisecondsPerDay : -((-utcMs - 1) / MillisecondsPerDay) - 1;
+        // A moment before 1970 falls in the day below its quotient, at a
+        // positive time of that day.
+        const std::int64_t intoDay = utcMs % MillisecondsPerDay;
+        const std::int64_t day = utcMs / MillisecondsPerDay - (intoDay < 0 ? 1 : 0);
         if (day != utcDay_) {
             utcDay_ = day;
             utcDayText_ =
                 QDate::fromJulianDay(JulianDayOfEpoch + day).toString(Qt::ISODate).toLatin1();
         }
-        const auto ms = static_cast<int>(utcMs - day * MillisecondsPerDay);
+        const auto ms = static_cast<int>(intoDay < 0 ? intoDay + MillisecondsPerDay : intoDay);
         to.append(utcDayText_);
         to.append('T');
         appendPadded(to, ms / 3'600'000, 2);

@@ -13,20 +13,40 @@
 namespace platform {
 namespace {
 
-// The locale of that name, category by category ("" is the environment's);
-// "C" when it is not installed. Each is made once and kept.
+// The locales made so far, each made once and kept until the program ends.
+class Locales {
+public:
+    Locales() = default;
+    Locales(const Locales&) = delete;
+    Locales& operator=(const Locales&) = delete;
+    ~Locales() {
+        for (const auto& [name, loc] : made_) {
+            freelocale(loc);
+        }
+    }
+
+    // The locale of that name, category by category ("" is the
+    // environment's); "C" when it is not installed.
+    locale_t named(const QByteArray& name) {
+        const auto known = made_.find(name);
+        if (known != made_.end()) {
+            return known->second;
+        }
+        locale_t found = newlocale(LC_ALL_MASK, name.constData(), static_cast<locale_t>(nullptr));
+        if (found == static_cast<locale_t>(nullptr)) {
+            found = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        }
+        made_.emplace(name, found);
+        return found;
+    }
+
+private:
+    std::map<QByteArray, locale_t> made_;
+};
+
 locale_t localeNamed(const QByteArray& name) {
-    static std::map<QByteArray, locale_t> made;
-    const auto known = made.find(name);
-    if (known != made.end()) {
-        return known->second;
-    }
-    locale_t found = newlocale(LC_ALL_MASK, name.constData(), static_cast<locale_t>(nullptr));
-    if (found == static_cast<locale_t>(nullptr)) {
-        found = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    }
-    made.emplace(name, found);
-    return found;
+    static Locales locales;
+    return locales.named(name);
 }
 
 QString localeText(const char* bytes, locale_t loc) {

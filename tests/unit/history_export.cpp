@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -32,6 +33,29 @@ TEST(HistoryExport, WritesAHeaderAndOneRowPerAnswer) {
                              "Gamme mineure mélodique ascendant,60,Mode de Bartok,oui,3,1\r\n"
                              "1,2026-12-17T10:00:00.000Z,2026-12-17T10:00:07.000Z,2026-12-17,5,"
                              "Gamme mineure mélodique ascendant,60,,non,4.5,0\r\n"));
+}
+
+// Times as another program may have stored them: before 1970, and at the ends
+// of what the column holds.
+TEST(HistoryExport, WritesAnyStoredMoment) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("historique.sqlite"));
+    {
+        history::AnswerDatabase store(path);
+        history::AnswerRecord answer = fixtureAnswer(1, FixtureToday, 0, 1, 1, true);
+        for (const std::int64_t moment :
+             {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min(),
+              std::numeric_limits<std::int64_t>::max()}) {
+            answer.answeredUtcMs = moment;
+            store.record(answer);
+        }
+    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    history::writeAnswersCsv(path, out);
+    const QList<QByteArray> rows = out.data().split('\n');
+    ASSERT_EQ(rows.size(), 5); // the header, three rows, and nothing after the last end
+    EXPECT_TRUE(rows[1].contains(",1969-12-31T23:59:59.999Z,")) << rows[1].constData();
 }
 
 TEST(HistoryExport, AnEmptyStoreGivesTheHeaderAlone) {

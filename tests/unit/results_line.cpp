@@ -163,9 +163,10 @@ class ResultsLineInLocale : public testing::TestWithParam<LocaleCase> {};
 TEST_P(ResultsLineInLocale, IsReadableInWindows1252) {
     const LocaleCase& c = GetParam();
     // Made by scripts/install-deps.
-    ASSERT_NE(newlocale(LC_ALL_MASK, c.locale, static_cast<locale_t>(nullptr)),
-              static_cast<locale_t>(nullptr))
+    const locale_t installed = newlocale(LC_ALL_MASK, c.locale, static_cast<locale_t>(nullptr));
+    ASSERT_NE(installed, static_cast<locale_t>(nullptr))
         << c.locale << " is not installed: run scripts/install-deps";
+    freelocale(installed);
     TestEnvironment environment;
     environment.settings = platform::regionalSettingsOfLocale(c.locale);
     const SeriesFigures series{2, 12, 9, 5, 3, storedMark(9, 17), 98};
