@@ -97,7 +97,7 @@ void writeLargeStore(const QString& path) {
         const int given = chance(random) < 0.7 ? asked : anyAnswer(random);
         answer.bind(1, seriesNumber)
             .bind(2, ms)
-            .bind(3, std::int64_t(day.year() * 10000 + day.month() * 100 + day.day()))
+            .bind(3, std::int64_t{history::localDateNumber(day)})
             .bind(4, std::int64_t(asked));
         if (given == 0) {
             answer.bindNull(5);

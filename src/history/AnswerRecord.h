@@ -2,6 +2,7 @@
 // the window hands over and the answer store writes.
 #pragma once
 
+#include <QDate>
 #include <cstdint>
 
 namespace history {
@@ -34,6 +35,11 @@ struct AnswerRecord {
 };
 
 inline constexpr std::int32_t GaveUp = 0;
+
+// A date as the store keeps it: yyyymmdd.
+inline std::int32_t localDateNumber(const QDate& date) {
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
 
 // The end of a series that holds answers, and whether its line reached the results log.
 struct SeriesEnd {

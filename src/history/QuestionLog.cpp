@@ -3,13 +3,6 @@
 #include "history/AnswerRecorder.h"
 
 namespace history {
-namespace {
-
-std::int32_t dateNumber(const QDate& date) {
-    return date.year() * 10000 + date.month() * 100 + date.day();
-}
-
-} // namespace
 
 QuestionLog::QuestionLog()
     : QuestionLog([](const AnswerRecord& answer) { answerRecorder().record(answer); },
@@ -44,7 +37,7 @@ void QuestionLog::answered(int answered, double thinkSeconds, const QDateTime& m
     record.series = series_;
     record.seriesStartedUtcMs = seriesStartedUtcMs_;
     record.answeredUtcMs = moment.toMSecsSinceEpoch();
-    record.localDate = dateNumber(moment.date());
+    record.localDate = localDateNumber(moment.date());
     record.level = level_;
     record.asked = asked_;
     record.tonic = tonic_;

@@ -1,5 +1,6 @@
 #include "history/ScaleFigures.h"
 
+#include "history/AnswerRecord.h"
 #include "history/Schema.h"
 #include "history/Sqlite.h"
 
@@ -7,10 +8,6 @@
 
 namespace history {
 namespace {
-
-std::int64_t dateNumber(const QDate& date) {
-    return date.year() * 10000 + date.month() * 100 + date.day();
-}
 
 // Each period's answers grouped by scale asked, answer and first answer;
 // the group by follows the index on those columns, so that no answer is
@@ -31,10 +28,10 @@ PeriodCounts readPeriod(Connection& connection, const char* query, const QDate& 
     Statement select(connection.handle(), query);
     // ?1 is today, ?2 the first of the last seven days.
     if (select.parameterCount() >= 1) {
-        select.bind(1, dateNumber(today));
+        select.bind(1, std::int64_t{localDateNumber(today)});
     }
     if (select.parameterCount() >= 2) {
-        select.bind(2, dateNumber(today.addDays(-6)));
+        select.bind(2, std::int64_t{localDateNumber(today.addDays(-6))});
     }
     while (select.step()) {
         const auto asked = select.integer(0);

@@ -12,7 +12,7 @@ history::AnswerRecord fixtureAnswer(history::SeriesNumber series, const QDate& d
     const QDateTime start(day, QTime(10, 0), QTimeZone::utc());
     answer.seriesStartedUtcMs = start.toMSecsSinceEpoch();
     answer.answeredUtcMs = start.addSecs(second).toMSecsSinceEpoch();
-    answer.localDate = day.year() * 10000 + day.month() * 100 + day.day();
+    answer.localDate = history::localDateNumber(day);
     answer.level = 5;
     answer.asked = asked;
     answer.tonic = 60;

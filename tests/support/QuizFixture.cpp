@@ -66,16 +66,5 @@ RecognisedScale recogniseScale(const std::vector<int>& notes) {
 }
 
 QPushButton* answerButton(int type) {
-    switch (type) {
-    case 1:
-        return Form1->Button12;
-    case 2:
-        return Form1->Button24;
-    case 3:
-        return Form1->Button11;
-    case 4:
-        return Form1->Button23;
-    default:
-        return nullptr;
-    }
+    return Form1->answerButton(type);
 }
