@@ -50,7 +50,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A close asked for by the desktop while a handler plays sound waits for
     // the handler to end: the window and the sound object stay in place
     // under the playing code.
-    if (runningHandlers_ > 0) {
+    if (handlerRunning_) {
         closeRequested_ = true;
         event->ignore();
         return;

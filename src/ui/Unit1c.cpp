@@ -80,8 +80,33 @@ void TForm1::connectHandlers() {
     onChoose(Barmezro1, &TForm1::Barmezro1Click);
 }
 
-void TForm1::runHandler(const std::function<void()>& handler) {
-    ++runningHandlers_;
+void TForm1::runHandler(std::function<void()> handler) {
+    // A playback's wait lets timers and the accessibility bus through, though
+    // not input: a button pressed by a screen reader's action during a scale
+    // would otherwise run in the middle of it, and an exit there would close
+    // the window under the playing code.
+    if (handlerRunning_) {
+        queuedHandlers_.push_back(std::move(handler));
+        return;
+    }
+    handlerRunning_ = true;
+    for (;;) {
+        runOneHandler(handler);
+        if (closing_ || queuedHandlers_.empty()) {
+            break;
+        }
+        handler = std::move(queuedHandlers_.front());
+        queuedHandlers_.pop_front();
+    }
+    queuedHandlers_.clear();
+    handlerRunning_ = false;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void TForm1::runOneHandler(const std::function<void()>& handler) {
     announcer_->handlerStarted();
     try {
         handler();
@@ -89,9 +114,4 @@ void TForm1::runHandler(const std::function<void()>& handler) {
         platform::ShowMessage(QString::fromUtf8(error.what()));
     }
     announcer_->handlerEnded();
-    --runningHandlers_;
-    if (runningHandlers_ == 0 && closeRequested_) {
-        closeRequested_ = false;
-        close();
-    }
 }

@@ -11,6 +11,7 @@
 #include "results/ResultsLine.h"
 
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -159,10 +160,13 @@ private:
     // The series ends for the history, its line in the results log or not.
     void seriesEnded(bool logged);
     // Runs a handler: an error that escapes it is shown in a message box and
-    // the program goes on; a close asked for meanwhile is carried out after it.
-    void runHandler(const std::function<void()>& handler);
+    // the program goes on. A handler started while another one plays sound
+    // runs after it, in order; so does a close asked for meanwhile.
+    void runHandler(std::function<void()> handler);
+    void runOneHandler(const std::function<void()>& handler);
 
-    int runningHandlers_ = 0;
+    bool handlerRunning_ = false;
+    std::deque<std::function<void()>> queuedHandlers_;
     bool closeRequested_ = false;
     // Set once the series has been dealt with and the window is closing:
     // exit clicks and close requests queued behind it do nothing more.

@@ -65,15 +65,14 @@ def drive_by_actions(tree, process):
     check(name in ANSWER_CAPTIONS[:4], "the revealed name %r is no level-one scale" % name)
     check(showing(ask) and not showing(give_up), "buttons wrong after the give-up")
     press(tree.control("push button", "Quitter"))
-    check(process.wait(timeout=10) == 0, "the program failed at exit")
+    check(desktop.exit_status(process, 10) == 0, "the program failed at exit")
     path = os.path.join(os.environ["HOME"], "Varendal", "Résultats.txt")
     lines = open(path, "rb").read().split(b"\r\n")
     check(len(lines) == 3 and b"Abandons: 1" in lines[1], "results file %r" % lines)
 
 
 def main():
-    process = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL)
     try:
         desktop.Screen().main_window()
         tree = desktop.Accessibility(process.pid)

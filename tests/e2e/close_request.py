@@ -20,8 +20,7 @@ def check(condition, message):
 
 def main():
     recorder = audio.Recorder(os.path.join(os.environ["E2E_TMP"], "heard.raw"))
-    process = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL)
     try:
         screen = desktop.Screen()
         window, x, y, _, _ = screen.main_window()
@@ -33,7 +32,7 @@ def main():
         screen.request_close(window)
         time.sleep(0.5)
         check(process.poll() is None, "the program ended in the middle of the scale")
-        code = process.wait(timeout=15)
+        code = desktop.exit_status(process, 15)
         check(code == 0, "the program ended with status %d" % code)
         end = recorder.wait_for_silence(start)
         # The exit cuts the last note short, which can read as one more onset.

@@ -77,6 +77,20 @@ class Screen:
         self.display.flush()
 
 
+def exit_status(process, timeout):
+    """The program's exit status once it has ended. A program still running
+    after `timeout` seconds has hung: every thread's stack is printed, so that
+    the failure says where, and the test fails."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        stacks = subprocess.run(
+            ["gdb", "-p", str(process.pid), "-batch", "-nx", "-ex", "thread apply all bt"],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=60).stdout
+        print(stacks)
+        raise AssertionError("the program had not ended %d s after its exit" % timeout)
+
+
 def click(x, y):
     """Clicks at a screen point; the button is released when this returns
     (without --delay xdotool sleeps 100 ms after the click)."""

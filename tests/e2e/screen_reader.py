@@ -84,7 +84,7 @@ def sounds(samples):
 def main(program, log_path):
     recorder = audio.Recorder(os.path.join(os.environ["E2E_TMP"], "heard.raw"))
     arrivals = ArrivalClock(recorder)
-    process = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([program], stdout=subprocess.DEVNULL)
     screen = desktop.Screen()
     window = screen.main_window()[0].id
     # The window gets the focus once its controls are on the accessibility

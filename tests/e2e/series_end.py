@@ -53,8 +53,8 @@ def start():
 
 def finish(process, name):
     try:
-        code = process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
+        code = desktop.exit_status(process, 20)
+    except AssertionError:
         process.kill()
         process.wait()
         raise AssertionError("%s: the program did not end" % name)

@@ -19,8 +19,7 @@ LILAC = (0xF7, 0xE1, 0xFF)
 
 class Session:
     def __init__(self, program):
-        self.process = subprocess.Popen([program], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([program], stdout=subprocess.DEVNULL)
         self.screen = desktop.Screen()
         self.window, self.x, self.y, width, height = self.screen.main_window()
         check((width, height) == (640, 480), "window is %dx%d" % (width, height))
@@ -109,7 +108,7 @@ class Session:
         self.click(ASK)
         wait_until(lambda: showing(self.give_up_button), 20, "the last question to open")
         self.click(EXIT)
-        code = self.process.wait(timeout=10)
+        code = desktop.exit_status(self.process, 10)
         check(code == 0, "the program exited with status %d" % code)
 
     def close(self):

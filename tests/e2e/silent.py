@@ -58,7 +58,7 @@ def main():
     expect_message = sys.argv[1] == "yes"
     record = sys.argv[2] == "yes"
     recorder = audio.Recorder(os.path.join(os.environ["E2E_TMP"], "heard.raw")) if record else None
-    process = subprocess.Popen(sys.argv[3:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(sys.argv[3:], stdout=subprocess.DEVNULL)
     try:
         screen = desktop.Screen()
         if expect_message:
@@ -80,7 +80,7 @@ def main():
                 (loud or 0) / audio.RATE))
         desktop.Accessibility(process.pid)  # still answering after the questions
         click(x + 620, y + 20)
-        check(process.wait(timeout=10) == 0, "the program failed at exit")
+        check(desktop.exit_status(process, 10) == 0, "the program failed at exit")
     finally:
         if recorder is not None:
             recorder.stop()

@@ -150,6 +150,31 @@ private slots:
         QCOMPARE(form->Label7->text(), QStringLiteral("Réflexion moy.: 0 sec."));
     }
 
+    // A screen reader presses a button through its accessible action, which
+    // reaches the window even while a scale plays, unlike a click or a key.
+    void aButtonPressedByAnActionDuringAPlaybackActsAfterIt() {
+        askEndingAt(100);
+        const std::size_t from = environment->midi->size();
+        QStringList abandonsWhilePlaying;
+        environment->clock.onSleep = [&] {
+            const std::size_t heard = environment->heardPitches(from).size();
+            if (heard == 1 && abandonsWhilePlaying.isEmpty()) {
+                form->BitBtn3->click();
+            }
+            if (heard < 16) {
+                abandonsWhilePlaying << form->Label6->text();
+            }
+        };
+        click(form->BitBtn4);
+        environment->clock.onSleep = nullptr;
+        abandonsWhilePlaying.removeDuplicates();
+        QCOMPARE(abandonsWhilePlaying, QStringList{QStringLiteral("Abandons : 0")});
+        // The whole replay, then the give-up's signal.
+        QVERIFY(environment->heardPitches(from).size() > 16);
+        QCOMPARE(form->Label6->text(), QStringLiteral("Abandons : 1"));
+        compareButtons(Closed);
+    }
+
     void answerButtonsDoNothingWithoutAnOpenQuestion() {
         const auto pressAllAndCompare = [this] {
             const Panel before = panel();

@@ -160,6 +160,24 @@ private slots:
         QCOMPARE(seriesLines().size(), 1);
     }
 
+    void anExitPressedByAnActionDuringAPlaybackWaitsForItsEnd() {
+        // As a screen reader's action presses it: not input, so the
+        // playback's wait lets it through.
+        bool openWhileSounding = false;
+        environment->clock.onSleep = [&] {
+            if (environment->heardPitches().size() == 1) {
+                form->BitBtn5->click();
+                openWhileSounding = form->isVisible();
+            }
+        };
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        environment->clock.onSleep = nullptr;
+        QVERIFY(openWhileSounding);
+        QCOMPARE(environment->heardPitches().size(), std::size_t{16});
+        QVERIFY(!form->isVisible());
+        QCOMPARE(seriesLines().size(), 1);
+    }
+
     // A save that keeps failing does not trap the learner: after the message,
     // "Oui" to "Quitter sans enregistrer ?" ends the program.
     void aFailedSaveAtTheExitOrADesktopCloseLetsTheLearnerQuit() {
