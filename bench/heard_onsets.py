@@ -7,7 +7,7 @@ already found have been subtracted from it; the peak is refined between
 samples with a parabola. The onsets of each phrase are fitted to a grid
 (offset and period, least squares), and a note's error is its distance from
 that grid. Prints one markdown table row over all phrases: the median and
-largest onset error, the first note's length against its nominal length
+largest onset error (and each phrase's own), the first note's length against its nominal length
 (where the grid of the other notes puts the first onset, against where it
 was heard), and the dropouts (runs of exact silence while notes sound).
 
@@ -123,13 +123,15 @@ def main():
         print(f"| heard timing, {label} | nothing was heard | {GOALS} |")
         return
     lag = first_heard - min(note.onset for note in notes)
-    errors, first_notes, gaps, earlier = [], [], 0, []
+    errors, first_notes, gaps, earlier, each = [], [], 0, [], []
     for phrase in phrases(notes):
         lag = locate(phrase, heard, earlier, lag)
         heard_onsets = np.array([note.onset + note.lag for note in phrase]) / RATE * 1000.0
         k = np.arange(len(phrase))
         period, offset = np.polyfit(k, heard_onsets, 1)
-        errors.extend(np.abs(heard_onsets - (offset + period * k)))
+        phrase_errors = np.abs(heard_onsets - (offset + period * k))
+        errors.extend(phrase_errors)
+        each.append((np.median(phrase_errors), np.max(phrase_errors)))
         # The first note's length against the grid of the others: how far
         # they put its onset after the heard one (a lengthened first note is
         # heard early against them).
@@ -139,9 +141,12 @@ def main():
                          int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000)]
         gaps += audio.silent_gaps(sounding)
     worst_first = max(first_notes, key=abs)
+    # Every phrase's own figures: one bad question among many shows.
+    phrases_text = ", ".join(f"{median:.2f}/{largest:.2f}" for median, largest in each)
     print(f"| heard timing, {label} | onset error median {np.median(errors):.2f} ms, "
           f"max {np.max(errors):.2f} ms; first note {worst_first:+.2f} ms off its length "
-          f"(worst of {len(first_notes)}); dropouts {gaps} | {GOALS} |")
+          f"(worst of {len(first_notes)}); dropouts {gaps}; each phrase's median/max ms: "
+          f"{phrases_text} | {GOALS} |")
 
 
 if __name__ == "__main__":

@@ -78,7 +78,7 @@ void callTiming() {
             run.play();
             std::vector<double> onsets;
             double lastOff = 0;
-            for (const auto& [message, ms] : *recording) {
+            for (const auto& [message, ms, stamp] : *recording) {
                 if ((message & 0xF0) == 0x90) {
                     onsets.push_back(ms);
                 } else if ((message & 0xF0) == 0x80) {
@@ -176,7 +176,7 @@ struct SentNote {
     double onMs, offMs;
 };
 
-// The notes the phrases send, with their exact send times.
+// The notes the phrases send, with the stamps the synthesizer places them by.
 std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
     auto recording = std::make_shared<platform::MidiRecording>();
     platform::setMidiDeviceProvider([recording] {
@@ -192,7 +192,7 @@ std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
 
     std::vector<SentNote> notes;
     for (std::size_t i = 0; i < recording->size(); ++i) {
-        const auto [message, ms] = (*recording)[i];
+        const auto [message, sent, stamp] = (*recording)[i];
         if ((message & 0xF0) != 0x90 || ((message >> 16) & 0x7F) == 0) {
             continue;
         }
@@ -204,7 +204,7 @@ std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
                     notes.empty() || notes.back().index == 15 ? 0 : notes.back().index + 1;
                 const std::size_t phrase = notes.size() / 16;
                 notes.push_back({lengths[std::min(phrase, lengths.size() - 1)], index, message, off,
-                                 ms, (*recording)[j].milliseconds});
+                                 stamp, (*recording)[j].stampMs});
                 break;
             }
         }

@@ -72,19 +72,21 @@ for latency in unset 20 50 200 500; do
     "$work/reference.raw" "$work/notes.txt" "$work/heard.raw"
 done
 
-# Dropouts: three questions while two CPU-bound processes run.
-questions=(400 400 400)
+# Timing and dropouts under load: thirty questions while two CPU-bound
+# processes run (a step off the grid is rare enough to need as many).
+mapfile -t questions < <(yes 400 | head -30)
 "$program" reference "${questions[@]}" >"$work/questions.raw" 2>"$work/questions.txt"
-stress-ng --cpu 2 --timeout 60s >/dev/null 2>&1 &
+stress-ng --cpu 2 --timeout 600s >/dev/null 2>&1 &
 stress=$!
 sleep 1
 record_play "${questions[@]}"
 kill "$stress"
 wait "$stress" 2>/dev/null || true
 stress=""
-/usr/bin/python3 "$here/heard_onsets.py" "under load (stress-ng --cpu 2), 3 questions at 400 ms" \
+/usr/bin/python3 "$here/heard_onsets.py" "under load (stress-ng --cpu 2), 30 questions at 400 ms" \
   "$work/questions.raw" "$work/questions.txt" "$work/heard.raw"
 
 # Click to first sound, with the server's default sink.
 pactl set-default-sink bench
 /usr/bin/python3 "$here/click_to_sound.py" "$build/src/gammes" bench.monitor
+/usr/bin/python3 "$here/exit_time.py" "$build/src/gammes"

@@ -4,6 +4,9 @@
 #include "platform/MessageBox.h"
 #include "platform/midiout/MidiOut.h"
 
+#include <algorithm>
+#include <cmath>
+
 TMidi* Midi = nullptr;
 
 namespace {
@@ -21,9 +24,8 @@ constexpr std::uint8_t AllNotesOffController = 123;
 constexpr std::uint8_t NoteVelocity = 95;
 constexpr int ChannelCount = 16;
 // A note that follows the previous one within this time continues its
-// timeline: the sleeps' overshoot (a fraction of a millisecond each, a few on
-// a busy machine) would add up over a scale. Its Note Off comes up to this
-// plus one overshoot after its stamp, which a sound device must still allow.
+// timeline; one that comes later, after a pause or a stall longer than a
+// sound device's margin for late messages, starts a new one.
 constexpr double TimelineSlackMilliseconds = 10.0;
 
 } // namespace
@@ -59,14 +61,18 @@ void TMidi::AllNotesOff(std::uint8_t channel) {
 void TMidi::PlayNote(std::uint8_t note, std::int32_t duration) {
     // Notes played one after another are stamped on one timeline: each starts
     // where the previous one ended, not when the sleep before it happened to
-    // return, so that the sound keeps their lengths exactly. A note that comes
-    // later than the slack starts a new timeline at its own time.
-    const double now = platform::clock().monotonicMilliseconds();
+    // return, so that the sound keeps their lengths exactly.
+    platform::Clock& clock = platform::clock();
+    const double now = clock.monotonicMilliseconds();
     const double start = now - timelineEndMs_ <= TimelineSlackMilliseconds ? timelineEndMs_ : now;
     platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOnChannel1, note, NoteVelocity),
                                 start);
     timelineEndMs_ = start + duration;
-    platform::Sleep(duration);
+    // The wait ends where the note ends on the timeline, rather than lasting
+    // `duration` from now: a sleep that returned late shortens the next one,
+    // so that lateness never adds up over a scale to a step off its grid.
+    const double remaining = timelineEndMs_ - clock.monotonicMilliseconds();
+    platform::Sleep(static_cast<std::int32_t>(std::max(0.0, std::round(remaining))));
     platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOffChannel1, note, 0), timelineEndMs_);
 }
 

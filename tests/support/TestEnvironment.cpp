@@ -91,7 +91,7 @@ std::vector<history::SeriesEnd> TestEnvironment::recordedSeriesEnds() const {
 std::vector<HeardNote> TestEnvironment::heardNotes(std::size_t fromMessage) const {
     std::vector<HeardNote> notes;
     for (std::size_t i = fromMessage; i < midi->size(); ++i) {
-        const auto [message, time] = (*midi)[i];
+        const auto [message, sent, time] = (*midi)[i];
         const int status = message & 0xFF;
         const int note = (message >> 8) & 0x7F;
         if (status == 0x90 && ((message >> 16) & 0x7F) > 0) {

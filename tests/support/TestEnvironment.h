@@ -17,7 +17,8 @@
 
 enum class MidiSetup { Recording, NoDevice, OpenFails };
 
-// One note as heard: its number, and when it started and ended (ms).
+// One note as heard: its number, and when it started and ended (ms) by the
+// stamps the embedded synthesizer places it by.
 struct HeardNote {
     int note;
     double on;

@@ -82,6 +82,34 @@ TEST(MidiDevice, ANotePlayedTwiceIsStruckTwiceEndToEnd) {
     Umidi::finalization();
 }
 
+// On a busy machine a sleep returns late, sometimes by milliseconds. The
+// notes of a scale stay stamped on one grid all the same, a device that plays
+// on arrival hears each within one lateness of it, and the scale ends on time.
+TEST(MidiDevice, SleepsThatReturnLateLeaveTheNotesOnTheirGrid) {
+    for (const int lateMs : {1, 4, 9}) {
+        SCOPED_TRACE("each sleep " + std::to_string(lateMs) + " ms late");
+        TestEnvironment environment;
+        Umidi::initialization();
+        const std::size_t start = environment.midi->size();
+        const double before = environment.clock.monotonicMilliseconds();
+        environment.clock.onSleep = [&environment, lateMs] { environment.clock.advance(lateMs); };
+        Midi->PlayScale(QStringLiteral("maj"), 60, 400);
+        environment.clock.onSleep = nullptr;
+
+        const platform::MidiRecording& sent = *environment.midi;
+        ASSERT_EQ(sent.size(), start + 32);
+        for (std::size_t i = start; i < sent.size(); ++i) {
+            // Note On k and Note Off k - 1 belong at 400 k.
+            const double grid = before + 400.0 * double((i - start + 1) / 2);
+            EXPECT_EQ(sent[i].stampMs, grid) << "message " << i - start;
+            EXPECT_GE(sent[i].milliseconds, grid) << "message " << i - start;
+            EXPECT_LE(sent[i].milliseconds, grid + lateMs) << "message " << i - start;
+        }
+        EXPECT_EQ(environment.clock.monotonicMilliseconds(), before + 16 * 400 + lateMs);
+        Umidi::finalization();
+    }
+}
+
 TEST(MidiDevice, WithoutAnyDeviceOneMessageThenSilenceWithTheSameTiming) {
     TestEnvironment environment(MidiSetup::NoDevice);
     Umidi::initialization();

@@ -40,8 +40,9 @@ TEST_F(MidiSignals, RightAndWrongAnswerSignalsPlayTheirFiveNotes) {
 }
 
 TEST_F(MidiSignals, GiveUpBurstDrawsEachNoteFromItsOwnClockReading) {
-    // The virtual clock moves on 1 ms per reading and 50 ms per note, so the
-    // k-th draw is seeded with the start reading plus 51 k.
+    // The virtual clock moves on 1 ms per reading; the notes keep their 50 ms
+    // grid from the first one, which starts after the first reading, so the
+    // k-th draw is seeded with the start reading plus 50 k + 1 (k > 0).
     environment.clock.setTimeOfDay(10 * 3600);
     const int firstReading = 10 * 3600 * 1000;
     const std::size_t from = environment.midi->size();
@@ -49,7 +50,7 @@ TEST_F(MidiSignals, GiveUpBurstDrawsEachNoteFromItsOwnClockReading) {
 
     std::vector<int> expected;
     for (int k = 0; k < 10; ++k) {
-        platform::RandSeed(static_cast<std::uint32_t>(firstReading + 51 * k));
+        platform::RandSeed(static_cast<std::uint32_t>(firstReading + (k > 0 ? 50 * k + 1 : 0)));
         expected.push_back(72 + platform::Random(24));
     }
     const std::vector<HeardNote> heard = environment.heardNotes(from);

@@ -16,7 +16,12 @@ bool RecordingMidiDevice::open() {
 }
 
 void RecordingMidiDevice::send(std::uint32_t message) {
-    recording_->push_back({message, clock().monotonicMilliseconds()});
+    const double now = clock().monotonicMilliseconds();
+    recording_->push_back({message, now, now});
+}
+
+void RecordingMidiDevice::sendAt(std::uint32_t message, double stampMs) {
+    recording_->push_back({message, clock().monotonicMilliseconds(), stampMs});
 }
 
 void RecordingMidiDevice::close() {}

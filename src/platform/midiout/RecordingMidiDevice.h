@@ -12,6 +12,7 @@ namespace platform {
 struct RecordedMessage {
     std::uint32_t message;
     double milliseconds; // the clock's monotonic reading when it was sent
+    double stampMs;      // where a device that places messages in time puts it
 };
 
 using MidiRecording = std::vector<RecordedMessage>;
@@ -25,6 +26,7 @@ public:
     QString name() const override;
     bool open() override;
     void send(std::uint32_t message) override;
+    void sendAt(std::uint32_t message, double stampMs) override;
     void close() override;
 
 private:
