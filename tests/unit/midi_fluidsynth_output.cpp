@@ -174,6 +174,36 @@ TEST(FluidSynthOutput, APlayingAfterTheIdleCloseIsPlacedAsTheFirst) {
     }
 }
 
+// The MIDI output silences the sixteen channels when it opens and closes:
+// while nothing sounds, that opens no audio output, which would otherwise be
+// kept for its idle time and hold up the program's exit.
+TEST(FluidSynthOutput, MessagesThatStartNoNoteOpenNoOutputWhileNothingSounds) {
+    Heard heard;
+    FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(), fakeOutput(heard, 4410, 0));
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.waitUntilLoaded());
+    const auto silenceChannels = [&device] {
+        for (std::uint32_t channel = 0; channel < 16; ++channel) {
+            device.send(0xB0u | channel | 123u << 8); // All Notes Off
+            device.send(0xB0u | channel | 121u << 8); // Reset All Controllers
+        }
+        device.send(noteOn(64) & ~(0x7Fu << 16)); // a Note On of velocity 0 ends a note
+        device.waitUntilIdle();
+    };
+    silenceChannels();
+    {
+        const std::lock_guard lock(heard.mutex);
+        EXPECT_EQ(heard.playings.size(), 0u);
+    }
+    // A note then plays as usual, placed one lead into its playing.
+    const double secondMs = playTwoNotes(device, 60, 67, 250);
+    device.waitUntilIdle();
+    silenceChannels();
+    const std::lock_guard lock(heard.mutex);
+    ASSERT_EQ(heard.playings.size(), 1u);
+    expectPlacement(heard.playings[0], device.leadFrames(), secondMs);
+}
+
 TEST(FluidSynthOutput, WithNoOutputTheDeviceStaysOpenAndSilent) {
     FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
                             platform::AudioOutputList{

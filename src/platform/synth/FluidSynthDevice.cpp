@@ -1,6 +1,7 @@
 #include "platform/synth/FluidSynthDevice.h"
 
 #include "platform/audio/SampleFormat.h"
+#include "platform/synth/MidiShortMessage.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,11 @@ constexpr std::size_t MessagesPerTake = 32;
 
 bool inaudible(float sample) {
     return std::abs(sample) < 1e-4f;
+}
+
+bool startsNote(std::uint32_t message) {
+    const MidiShortMessage m = unpackShortMessage(message);
+    return m.kind == NoteOnKind && m.data2 > 0;
 }
 
 bool readable(const std::string& path) {
@@ -172,6 +178,10 @@ void FluidSynthDevice::runPlayer() {
                 return;
             }
         }
+        if (applyInaudibleMessages()) {
+            changed_.notify_all();
+            continue;
+        }
         // The output is opened here rather than in send(): however long it
         // takes, the messages keep the places their stamps give them.
         if (std::unique_ptr<AudioOutput> output = outputs_.open(SampleRate, OutputBufferFrames)) {
@@ -186,6 +196,30 @@ void FluidSynthDevice::runPlayer() {
         }
         changed_.notify_all();
     }
+}
+
+bool FluidSynthDevice::applyInaudibleMessages() {
+    // While nothing sounds, a message that starts no note changes nothing
+    // that can be heard before the next note: those at the head of the queue
+    // are applied at once, and when nothing else is queued no output is
+    // opened for them (the sixteen channels silenced at open and at close
+    // would otherwise open the output and keep it for its idle time).
+    if (engine_->sounding()) {
+        return false;
+    }
+    std::vector<std::uint32_t> inaudible;
+    {
+        const std::lock_guard lock(mutex_);
+        while (!queue_.empty() && !startsNote(queue_.front().message)) {
+            inaudible.push_back(queue_.front().message);
+            queue_.pop_front();
+        }
+    }
+    for (const std::uint32_t message : inaudible) {
+        engine_->apply(message);
+    }
+    const std::lock_guard lock(mutex_);
+    return queue_.empty();
 }
 
 void FluidSynthDevice::play(AudioOutput& output) {

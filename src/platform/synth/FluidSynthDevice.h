@@ -91,6 +91,9 @@ private:
 
     bool createSynthesizer();
     void runPlayer();
+    // Applies the queued messages that start no note while nothing sounds;
+    // true when nothing is left to play.
+    bool applyInaudibleMessages();
     void play(AudioOutput& output);
     bool startPlaying(std::int64_t lead);
     void endPlaying();
