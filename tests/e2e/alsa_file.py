@@ -53,13 +53,16 @@ def main():
     try:
         screen = desktop.Screen()
         window, x, y, _, _ = screen.main_window()
-        # The All Notes Off sent at start play (silence) through the device first.
-        wait_until_still(heard, 20)
+        # The channels silenced at start open no output: nothing is written
+        # before the question, past the synthesizer's load.
+        time.sleep(2)
+        check(written_frames(heard) == 0,
+              "%d frames written before any question" % written_frames(heard))
         click(x + ASK[0], y + ASK[1])
         frames = wait_until_still(heard, 30)
         elapsed = time.monotonic() - started
-        # Each playing opens the device afresh, which starts the file again:
-        # it holds the question alone.
+        # The playing opens the device, which starts the file: it holds the
+        # question alone.
         samples = np.fromfile(heard, dtype="<i2")[0::2].astype(np.float64)
         check(frames <= (elapsed + 1.0) * audio.RATE,
               "%.1f s of sound written in %.1f s" % (frames / audio.RATE, elapsed))
