@@ -16,13 +16,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from click_to_sound import point, press  # noqa: E402
 from desktop import TITLE, Screen, wait_until  # noqa: E402
 from main_window import ASK, EXIT, GIVE_UP  # noqa: E402
+import Xlib.error  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
 
 ROUNDS = 5
 
 
 def window_shown(screen):
-    return any(window.get_wm_name() == TITLE for window, *_ in screen.viewable_windows())
+    for window, *_ in screen.viewable_windows():
+        try:
+            if window.get_wm_name() == TITLE:
+                return True
+        except Xlib.error.BadWindow:  # gone meanwhile
+            continue
+    return False
 
 
 def one_exit(program):

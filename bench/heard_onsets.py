@@ -113,6 +113,10 @@ def main():
     end = max(note.start + len(note.samples) for note in notes)
     if len(sys.argv) > 4:
         heard = np.fromfile(sys.argv[4], dtype=np.float32)[0::2].astype(np.float64)
+        # A monitor of an idle sink may give nothing until a stream plays, so
+        # that the first note can come at once: a second of silence before it
+        # leaves room for the search around its place.
+        heard = np.concatenate([np.zeros(RATE), heard])
     else:
         # A second of silence before, as a recording has.
         heard = np.zeros(end + 2 * RATE)
