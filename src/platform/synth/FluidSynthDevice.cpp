@@ -207,19 +207,24 @@ bool FluidSynthDevice::applyInaudibleMessages() {
     if (engine_->sounding()) {
         return false;
     }
-    std::vector<std::uint32_t> inaudible;
-    {
-        const std::lock_guard lock(mutex_);
-        while (!queue_.empty() && !startsNote(queue_.front().message)) {
-            inaudible.push_back(queue_.front().message);
-            queue_.pop_front();
+    for (;;) {
+        std::vector<std::uint32_t> inaudible;
+        {
+            const std::lock_guard lock(mutex_);
+            while (!queue_.empty() && !startsNote(queue_.front().message)) {
+                inaudible.push_back(queue_.front().message);
+                queue_.pop_front();
+            }
+            // Messages sent while the last ones were applied are taken on
+            // the next round, so that a burst of them opens nothing either.
+            if (inaudible.empty()) {
+                return queue_.empty();
+            }
+        }
+        for (const std::uint32_t message : inaudible) {
+            engine_->apply(message);
         }
     }
-    for (const std::uint32_t message : inaudible) {
-        engine_->apply(message);
-    }
-    const std::lock_guard lock(mutex_);
-    return queue_.empty();
 }
 
 void FluidSynthDevice::play(AudioOutput& output) {
