@@ -9,6 +9,7 @@ SCALE_NAMES = {
 # Centres of the controls.
 ASK = (324, 336)
 GIVE_UP = (247, 336)
+REPLAY = (160, 336)
 EXIT = (620, 20)
 SETTINGS = (460, 336)
 ANSWER = {1: (135, 66), 2: (365, 66), 3: (135, 94), 4: (365, 94)}
