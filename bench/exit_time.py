@@ -4,7 +4,13 @@ up (so that the exit saves a series), then 3 s of silence, then an XTEST click
 on the exit button sent from this process; the window is watched on the X
 server and the process waited for. Prints one markdown table row.
 
-usage: exit_time.py PROGRAM  (DISPLAY, PULSE_SERVER and HOME set)
+A recorder reads the sink's monitor meanwhile: a null sink that no client
+records from takes a new stream only at its next wake-up, up to 2 s later (a
+spawned pacat of 200 ms takes 2 s there), which would play the question that
+late and leave it sounding at the exit; a sound card's sink takes it at once.
+
+usage: exit_time.py PROGRAM SOURCE  (DISPLAY, PULSE_SERVER and HOME set;
+SOURCE is the monitor of the default sink)
 """
 import os
 import statistics
@@ -60,7 +66,14 @@ def one_exit(program):
 
 
 def main():
-    times = [one_exit(sys.argv[1]) for _ in range(ROUNDS)]
+    program, source = sys.argv[1:3]
+    recorder = subprocess.Popen(["parec", "-d", source, "--latency-msec=10"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        times = [one_exit(program) for _ in range(ROUNDS)]
+    finally:
+        recorder.terminate()
+        recorder.wait(timeout=5)
     gone = [t[0] for t in times]
     ended = [t[1] for t in times]
     print("| exit click to window gone / to process end, after a question and 3 s of silence, "

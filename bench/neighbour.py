@@ -20,7 +20,7 @@ import audio  # noqa: E402
 import desktop  # noqa: E402
 from main_window import ASK  # noqa: E402
 
-ROUNDS = 3
+ROUNDS = 5
 TONE_SECONDS = 6.4
 
 

@@ -89,4 +89,4 @@ stress=""
 # Click to first sound, with the server's default sink.
 pactl set-default-sink bench
 /usr/bin/python3 "$here/click_to_sound.py" PulseAudio "$build/src/gammes" bench.monitor
-/usr/bin/python3 "$here/exit_time.py" "$build/src/gammes"
+/usr/bin/python3 "$here/exit_time.py" "$build/src/gammes" bench.monitor

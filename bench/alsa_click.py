@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""Click to sound through plain ALSA with no sound server: the default device
+is a file PCM over the null device, which takes frames as fast as they come,
+so the figure is the wall time from an XTEST click until the first audible
+sample is written to the file (what a sound card would start playing then,
+its buffer being empty). Beside it, the floor measured the same way: a
+spawned aplay writing loud samples to the same device. Prints markdown table
+rows.
+
+usage: alsa_click.py PROGRAM FILE  (DISPLAY set, HOME with an .asoundrc whose
+default device writes FILE, and no sound server)
+"""
+import os
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from click_to_sound import AUDIBLE, QUIET_SECONDS, RATE, ROUNDS, click_delays  # noqa: E402
+
+BYTES_PER_FRAME = 4  # 16-bit stereo
+
+
+class FileWatcher:
+    """Follows the file the device writes (each opening of the device starts
+    it afresh), stamping with the clock when audible samples appear in it."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.Lock()
+        self.audible = []  # clock readings at which audible samples were seen
+        self.offset = 0  # bytes of the file read so far
+        self.running = True
+        self.thread = threading.Thread(target=self._follow, daemon=True)
+        self.thread.start()
+
+    def _follow(self):
+        while self.running:
+            with self.lock:
+                offset = self.offset
+                try:
+                    with open(self.path, "rb") as file:
+                        size = os.fstat(file.fileno()).st_size
+                        if size < offset:
+                            offset = 0
+                        file.seek(offset)
+                        data = file.read(size - offset)
+                except FileNotFoundError:
+                    data = b""
+                seen = time.monotonic()
+                usable = len(data) // BYTES_PER_FRAME * BYTES_PER_FRAME
+                self.offset = offset + usable
+                if usable:
+                    samples = np.frombuffer(data[:usable], dtype="<i2")
+                    if np.max(np.abs(samples.astype(np.int32)), initial=0) > AUDIBLE:
+                        self.audible.append(seen)
+            time.sleep(0.001)
+
+    def forget_file(self):
+        """Removes the file, so that one written afresh at its old size is
+        read from its start."""
+        with self.lock:
+            if os.path.exists(self.path):
+                os.remove(self.path)
+            self.offset = 0
+
+    def first_audible_after(self, moment, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self.lock:
+                later = [seen for seen in self.audible if seen > moment]
+            if later:
+                return later[0]
+            time.sleep(0.002)
+        raise AssertionError("no sound written within %.0f s" % timeout)
+
+    def wait_for_quiet(self, seconds=QUIET_SECONDS, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self.lock:
+                last = self.audible[-1] if self.audible else 0
+            if time.monotonic() - last >= seconds:
+                return
+            time.sleep(0.05)
+        raise AssertionError("no %.0f s of silence within %.0f s" % (seconds, timeout))
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+
+def floor_delays(watcher):
+    loud = b"\xff\x3f" * (2 * RATE // 5)
+    delays = []
+    for _ in range(ROUNDS):
+        watcher.wait_for_quiet(seconds=1.0)
+        # Each run writes a file of the same size afresh.
+        watcher.forget_file()
+        started = time.monotonic()
+        subprocess.run(["aplay", "-q", "-t", "raw", "-f", "S16_LE", "-c", "2", "-r", str(RATE)],
+                       input=loud, check=True)
+        delays.append((watcher.first_audible_after(started) - started) * 1000)
+    return delays
+
+
+def main():
+    program, path = sys.argv[1:3]
+    watcher = FileWatcher(path)
+    try:
+        floor = floor_delays(watcher)
+        clicks = click_delays(program, watcher)
+    finally:
+        watcher.stop()
+    reference = statistics.median(floor)
+    for what, delays in clicks.items():
+        median = statistics.median(delays)
+        print("| ALSA file device: click to first sound written, %s button (median of %d, wall "
+              "time) | %.0f ms (max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
+              % (what, len(delays), median, max(delays), median - reference))
+    print("| ALSA file device: the floor, a spawned aplay's first sound written (median of %d, "
+          "wall time) | %.0f ms (max %.0f ms) | reference |" % (len(floor), reference, max(floor)))
+
+
+if __name__ == "__main__":
+    main()
