@@ -4,9 +4,8 @@
 
 namespace platform {
 
-RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails,
-                                         double sendAheadMs)
-    : recording_(std::move(recording)), openFails_(openFails), sendAheadMs_(sendAheadMs) {}
+RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails)
+    : recording_(std::move(recording)), openFails_(openFails) {}
 
 QString RecordingMidiDevice::name() const {
     return QStringLiteral("Enregistreur");

@@ -18,8 +18,6 @@ constexpr auto IdleFrames =
     static_cast<std::int64_t>(FluidSynthDevice::IdleMilliseconds * FramesPerMillisecond);
 constexpr auto SendMarginFrames =
     static_cast<std::int64_t>(FluidSynthDevice::SendMarginMilliseconds * FramesPerMillisecond);
-constexpr auto SendAheadFrames =
-    static_cast<std::int64_t>(FluidSynthDevice::SendAheadMilliseconds * FramesPerMillisecond);
 // Messages taken off the queue at once, so that the rendering thread applies
 // them without holding the queue's lock.
 constexpr std::size_t MessagesPerTake = 32;
@@ -98,10 +96,6 @@ void FluidSynthDevice::sendAt(std::uint32_t message, double stampMs) {
     changed_.notify_all();
 }
 
-double FluidSynthDevice::sendAheadMilliseconds() const {
-    return output_ == Output::SoundServer ? SendAheadMilliseconds : 0.0;
-}
-
 void FluidSynthDevice::close() {
     if (!thread_.joinable()) {
         return;
@@ -129,8 +123,7 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
         }
     }
     if (playing_ || startPlaying(static_cast<std::int64_t>(
-                                     std::llround(LatencyMilliseconds * FramesPerMillisecond)),
-                                 0)) {
+                        std::llround(LatencyMilliseconds * FramesPerMillisecond)))) {
         if (renderPlaying(left, right, frames, IdleFrames)) {
             endPlaying();
         }
@@ -236,15 +229,10 @@ bool FluidSynthDevice::applyInaudibleMessages() {
 
 void FluidSynthDevice::play(AudioOutput& output) {
     // Rendering keeps at most the output's buffer and the period being
-    // rendered ahead of the clock. A message comes SendAheadFrames before its
-    // stamp, give or take the margin: the lead is what rendering's lead and
-    // the margin exceed that by, so a message is always queued before its
-    // place is rendered, and at least a block, the earliest a note can start.
+    // rendered ahead of the clock; the lead is that plus the sender's margin,
+    // so a message is always queued before its place is rendered.
     const std::int64_t buffer = output.bufferFrames();
-    const std::int64_t renderAhead = buffer + PeriodFrames;
-    if (!startPlaying(
-            std::max<std::int64_t>(BlockFrames, renderAhead + SendMarginFrames - SendAheadFrames),
-            renderAhead)) {
+    if (!startPlaying(buffer + PeriodFrames + SendMarginFrames)) {
         return;
     }
     std::vector<float> left(PeriodFrames), right(PeriodFrames);
@@ -258,7 +246,7 @@ void FluidSynthDevice::play(AudioOutput& output) {
                 }
                 const double allowedFrames =
                     (clock_.monotonicMilliseconds() - anchorMs_) * FramesPerMillisecond +
-                    double(renderAheadFrames_);
+                    double(leadFrames_ - SendMarginFrames);
                 const double waitFrames = double(renderedFrames_ + PeriodFrames) - allowedFrames;
                 if (waitFrames <= 0) {
                     break;
@@ -277,14 +265,13 @@ void FluidSynthDevice::play(AudioOutput& output) {
     }
 }
 
-bool FluidSynthDevice::startPlaying(std::int64_t lead, std::int64_t renderAhead) {
+bool FluidSynthDevice::startPlaying(std::int64_t lead) {
     const std::lock_guard lock(mutex_);
     if (queue_.empty()) {
         return false;
     }
     anchorMs_ = queue_.front().stampMs;
     leadFrames_ = lead;
-    renderAheadFrames_ = renderAhead;
     renderedFrames_ = 0;
     silentFrames_ = 0;
     playing_ = true;
@@ -338,21 +325,11 @@ void FluidSynthDevice::applyDueMessages(std::int64_t before) {
         count = 0;
         {
             const std::lock_guard lock(mutex_);
-            while (!queue_.empty() && count < due.size()) {
-                const StampedMessage& next = queue_.front();
-                const std::int64_t place =
-                    std::llround((next.stampMs - anchorMs_) * FramesPerMillisecond) + leadFrames_;
-                if (place >= before) {
-                    break;
-                }
-                // A note that comes after its place was rendered starts with
-                // the next block, and the rest of the playing moves as much
-                // later: the note keeps its length, the following ones their
-                // distance from it.
-                if (place < renderedFrames_ + BlockFrames / 2 && startsNote(next.message)) {
-                    leadFrames_ += renderedFrames_ + BlockFrames - place;
-                }
-                due[count++] = next.message;
+            while (!queue_.empty() && count < due.size() &&
+                   std::llround((queue_.front().stampMs - anchorMs_) * FramesPerMillisecond) +
+                           leadFrames_ <
+                       before) {
+                due[count++] = queue_.front().message;
                 queue_.pop_front();
             }
         }
