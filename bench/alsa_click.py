@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Click to sound through plain ALSA with no sound server: the default device
-is a file PCM over the null device, which takes frames as fast as they come,
-so the figure is the wall time from an XTEST click until the first audible
-sample is written to the file (what a sound card would start playing then,
-its buffer being empty). Beside it, the floor measured the same way: a
-spawned aplay writing loud samples to the same device. Prints markdown table
-rows.
+is a file PCM over the null device, which takes frames as fast as they come.
+A sound card that started playing when the device was opened would reach the
+first audible sample its frames later: the figure is the wall time from an
+XTEST click to the file's start (each opening writes it afresh), plus the
+audible sample's place in the file. Beside it, the floor measured the same
+way: a spawned aplay writing loud samples to the same device. Prints
+markdown table rows.
 
 usage: alsa_click.py PROGRAM FILE  (DISPLAY set, HOME with an .asoundrc whose
 default device writes FILE, and no sound server)
@@ -27,13 +28,17 @@ BYTES_PER_FRAME = 4  # 16-bit stereo
 
 class FileWatcher:
     """Follows the file the device writes (each opening of the device starts
-    it afresh), stamping with the clock when audible samples appear in it."""
+    it afresh): when a card playing it from its start would reach the
+    audible samples in it, by the clock."""
 
     def __init__(self, path):
         self.path = path
         self.lock = threading.Lock()
-        self.audible = []  # clock readings at which audible samples were seen
+        # (first, last) audible sample of each read, as a card playing from
+        # the file's start would reach them, by the clock
+        self.audible = []
         self.offset = 0  # bytes of the file read so far
+        self.file_start = 0.0  # when the file was first seen with frames in it
         self.running = True
         self.thread = threading.Thread(target=self._follow, daemon=True)
         self.thread.start()
@@ -53,11 +58,17 @@ class FileWatcher:
                     data = b""
                 seen = time.monotonic()
                 usable = len(data) // BYTES_PER_FRAME * BYTES_PER_FRAME
+                if offset == 0 and usable:
+                    self.file_start = seen
                 self.offset = offset + usable
                 if usable:
                     samples = np.frombuffer(data[:usable], dtype="<i2")
-                    if np.max(np.abs(samples.astype(np.int32)), initial=0) > AUDIBLE:
-                        self.audible.append(seen)
+                    loud = np.flatnonzero(np.abs(samples.astype(np.int32)) > AUDIBLE)
+                    if len(loud):
+                        first, last = ((offset + index * 2) // BYTES_PER_FRAME
+                                       for index in (loud[0], loud[-1]))
+                        self.audible.append((self.file_start + first / RATE,
+                                             self.file_start + last / RATE))
             time.sleep(0.001)
 
     def forget_file(self):
@@ -69,10 +80,12 @@ class FileWatcher:
             self.offset = 0
 
     def first_audible_after(self, moment, timeout=10):
+        """When a card playing from the file's start reaches its first
+        audible sample written after `moment`."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             with self.lock:
-                later = [seen for seen in self.audible if seen > moment]
+                later = [first for first, _ in self.audible if first > moment]
             if later:
                 return later[0]
             time.sleep(0.002)
@@ -82,7 +95,7 @@ class FileWatcher:
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             with self.lock:
-                last = self.audible[-1] if self.audible else 0
+                last = self.audible[-1][1] if self.audible else 0
             if time.monotonic() - last >= seconds:
                 return
             time.sleep(0.05)
@@ -118,10 +131,10 @@ def main():
     reference = statistics.median(floor)
     for what, delays in clicks.items():
         median = statistics.median(delays)
-        print("| ALSA file device: click to first sound written, %s button (median of %d, wall "
+        print("| ALSA file device: click to first sound, %s button (median of %d, wall "
               "time) | %.0f ms (max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
               % (what, len(delays), median, max(delays), median - reference))
-    print("| ALSA file device: the floor, a spawned aplay's first sound written (median of %d, "
+    print("| ALSA file device: the floor, a spawned aplay's first sound (median of %d, "
           "wall time) | %.0f ms (max %.0f ms) | reference |" % (len(floor), reference, max(floor)))
 
 
