@@ -12,7 +12,6 @@ usage: alsa_click.py PROGRAM FILE  (DISPLAY set, HOME with an .asoundrc whose
 default device writes FILE, and no sound server)
 """
 import os
-import statistics
 import subprocess
 import sys
 import threading
@@ -21,7 +20,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from click_to_sound import AUDIBLE, QUIET_SECONDS, RATE, ROUNDS, click_delays  # noqa: E402
+from click_to_sound import AUDIBLE, QUIET_SECONDS, RATE, ROUNDS, click_delays, print_rows  # noqa: E402
 
 BYTES_PER_FRAME = 4  # 16-bit stereo
 
@@ -128,15 +127,7 @@ def main():
         clicks = click_delays(program, watcher)
     finally:
         watcher.stop()
-    reference = statistics.median(floor)
-    for what, delays in clicks.items():
-        median = statistics.median(delays)
-        print("| ALSA file device: click to first sound, %s button (median of %d, wall "
-              "time) | %.0f ms (max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
-              % (what, len(delays), median, max(delays), median - reference))
-    print("| ALSA file device: the floor, a spawned aplay's first sound (median of %d, "
-          "wall time) | %.0f ms (max %.0f ms) | reference |" % (len(floor), reference, max(floor)))
-
+    print_rows("ALSA file device", clicks, floor, "aplay")
 
 if __name__ == "__main__":
     main()

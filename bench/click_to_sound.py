@@ -175,6 +175,18 @@ def floor_delays(recorder, player):
 PACAT = ["pacat", "--playback", "--raw", "--format=s16le", "--channels=1", "--rate=%d" % RATE]
 
 
+def print_rows(label, clicks, floor, player):
+    """The rows of each button's delays, against the floor's median."""
+    reference = statistics.median(floor)
+    for what, delays in clicks.items():
+        median = statistics.median(delays)
+        print("| %s: click to first sound, %s button (median of %d, wall time) | %.0f ms "
+              "(max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
+              % (label, what, len(delays), median, max(delays), median - reference))
+    print("| %s: the floor, a spawned %s's first sound (median of %d, wall time) | %.0f ms "
+          "(max %.0f ms) | reference |" % (label, player, len(floor), reference, max(floor)))
+
+
 def main():
     label, program, source = sys.argv[1:4]
     latency = int(sys.argv[4]) if len(sys.argv) > 4 else 10
@@ -184,15 +196,7 @@ def main():
         clicks = click_delays(program, recorder)
     finally:
         recorder.stop()
-    reference = statistics.median(floor)
-    for what, delays in clicks.items():
-        median = statistics.median(delays)
-        print("| %s: click to first sound, %s button (median of %d, wall time) | %.0f ms "
-              "(max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
-              % (label, what, len(delays), median, max(delays), median - reference))
-    print("| %s: the floor, a spawned pacat's first sound (median of %d, wall time) | %.0f ms "
-          "(max %.0f ms) | reference |" % (label, len(floor), reference, max(floor)))
-
+    print_rows(label, clicks, floor, "pacat")
 
 if __name__ == "__main__":
     main()
