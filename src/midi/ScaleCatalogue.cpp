@@ -75,6 +75,7 @@ QString descendingNoteString(const QString& code, std::uint8_t tonic) {
 } // namespace midi
 
 void TMidi::PlayNoteString(const QString& notes, std::int32_t duration) {
+    const Playing playing(*this);
     const qsizetype pairs = notes.size() / 2;
     for (qsizetype k = 0; k < pairs; ++k) {
         PlayNote(static_cast<std::uint8_t>(midi::pairValue(notes, 2 * k)), duration);
@@ -90,6 +91,7 @@ void TMidi::PlayScaleDown(const QString& code, std::uint8_t tonic, std::int32_t 
 }
 
 void TMidi::PlayScale(const QString& code, std::uint8_t tonic, std::int32_t duration) {
+    const Playing playing(*this);
     Midi->PlayScaleUp(code, tonic, duration);
     Midi->PlayScaleDown(code, tonic, duration);
 }

@@ -58,21 +58,43 @@ void TMidi::AllNotesOff(std::uint8_t channel) {
         static_cast<std::uint8_t>(ControlChangeChannel1 + channel - 1), AllNotesOffController, 0));
 }
 
+TMidi::Playing::Playing(TMidi& midi) : midi_(midi) {
+    ++midi_.playingDepth_;
+}
+
+TMidi::Playing::~Playing() {
+    if (--midi_.playingDepth_ == 0 &&
+        midi_.timelineEndMs_ > platform::clock().monotonicMilliseconds()) {
+        sleepUntil(midi_.timelineEndMs_);
+    }
+}
+
+double TMidi::nextNoteStartMs() const {
+    const double now = platform::clock().monotonicMilliseconds();
+    return now - timelineEndMs_ <= TimelineSlackMilliseconds ? timelineEndMs_ : now;
+}
+
+void TMidi::sleepUntil(double ms) {
+    const double remaining = ms - platform::clock().monotonicMilliseconds();
+    platform::Sleep(static_cast<std::int32_t>(std::max(0.0, std::round(remaining))));
+}
+
 void TMidi::PlayNote(std::uint8_t note, std::int32_t duration) {
+    const Playing playing(*this);
     // Notes played one after another are stamped on one timeline: each starts
     // where the previous one ended, not when the sleep before it happened to
     // return, so that the sound keeps their lengths exactly.
-    platform::Clock& clock = platform::clock();
-    const double now = clock.monotonicMilliseconds();
-    const double start = now - timelineEndMs_ <= TimelineSlackMilliseconds ? timelineEndMs_ : now;
+    const double start = nextNoteStartMs();
     platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOnChannel1, note, NoteVelocity),
                                 start);
     timelineEndMs_ = start + duration;
     // The wait ends where the note ends on the timeline, rather than lasting
     // `duration` from now: a sleep that returned late shortens the next one,
     // so that lateness never adds up over a scale to a step off its grid.
-    const double remaining = timelineEndMs_ - clock.monotonicMilliseconds();
-    platform::Sleep(static_cast<std::int32_t>(std::max(0.0, std::round(remaining))));
+    // It ends as much earlier as the device wants its messages ahead of
+    // their stamps, so that the note's end and the next note reach it in
+    // time; a phrase's first note, stamped when it is sent, sounds at once.
+    sleepUntil(timelineEndMs_ - platform::midiOutSendAhead(Handle));
     platform::midiOutShortMsgAt(Handle, packShortMessage(NoteOffChannel1, note, 0), timelineEndMs_);
 }
 

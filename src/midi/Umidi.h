@@ -30,11 +30,34 @@ public:
     std::int32_t OpenResult = 0;
 
 private:
+    // Held by each playing function. Notes are sent ahead of their time when
+    // the device wants them so; the outermost playing returns only when its
+    // last note ends on the timeline, so that what follows it (the next
+    // question's think time, a screen reader's announcement) waits for the
+    // sound as before.
+    class Playing {
+    public:
+        explicit Playing(TMidi& midi);
+        ~Playing();
+        Playing(const Playing&) = delete;
+        Playing& operator=(const Playing&) = delete;
+
+    private:
+        TMidi& midi_;
+    };
+
     TMidi() = default;
     ~TMidi() = default;
 
+    // Where the next note starts: where the last one ended when it follows
+    // on, else now.
+    double nextNoteStartMs() const;
+    // Sleeps until the clock reaches `ms` (not at all when it has passed).
+    static void sleepUntil(double ms);
+
     // Where the last note played ended, by the clock's stamps.
     double timelineEndMs_ = -1e300;
+    int playingDepth_ = 0;
 };
 
 // The give-up burst: ten short notes, each drawn from 72..95.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::uint32_t packed(int status, int data1, int data2) {
@@ -108,6 +110,40 @@ TEST(MidiDevice, SleepsThatReturnLateLeaveTheNotesOnTheirGrid) {
         EXPECT_EQ(environment.clock.monotonicMilliseconds(), before + 16 * 400 + lateMs);
         Umidi::finalization();
     }
+}
+
+// A device that renders ahead gets each message that long before its stamp,
+// the first of a phrase when it is stamped: the stamps keep the grid, and the
+// playing still returns when its last note ends.
+TEST(MidiDevice, ADeviceThatWantsMessagesAheadGetsThemSoOnTheSameGrid) {
+    static constexpr double AheadMs = 130;
+    TestEnvironment environment;
+    platform::setMidiDeviceProvider([&environment] {
+        platform::MidiDeviceList devices;
+        devices.push_back(
+            std::make_unique<platform::RecordingMidiDevice>(environment.midi, false, AheadMs));
+        return devices;
+    });
+    Umidi::initialization();
+    for (const int length : {400, 50}) {
+        SCOPED_TRACE("notes of " + std::to_string(length) + " ms");
+        // After a pause the phrase starts a new timeline.
+        environment.clock.advance(1000);
+        const std::size_t start = environment.midi->size();
+        const double before = environment.clock.monotonicMilliseconds();
+        Midi->PlayScale(QStringLiteral("maj"), 60, length);
+
+        const platform::MidiRecording& sent = *environment.midi;
+        ASSERT_EQ(sent.size(), start + 32);
+        for (std::size_t i = start; i < sent.size(); ++i) {
+            const double grid = before + double(length) * double((i - start + 1) / 2);
+            EXPECT_EQ(sent[i].stampMs, grid) << "message " << i - start;
+            EXPECT_EQ(sent[i].milliseconds, std::max(before, grid - AheadMs))
+                << "message " << i - start;
+        }
+        EXPECT_EQ(environment.clock.monotonicMilliseconds(), before + 16 * length);
+    }
+    Umidi::finalization();
 }
 
 TEST(MidiDevice, WithoutAnyDeviceOneMessageThenSilenceWithTheSameTiming) {

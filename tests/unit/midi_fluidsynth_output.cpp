@@ -1,8 +1,10 @@
 // Where the embedded synthesizer places messages in what it writes to an
 // audio output, through a fake output that plays in real time with the buffer
-// and opening delay a test chooses: the lead covers the buffer granted, a
-// slow open neither holds up the sender nor moves the notes, and a playing
-// after the output was closed in a silence keeps the same placement.
+// and opening delay a test chooses: notes sent ahead of their stamps start at
+// once and keep their places whatever the buffer granted, a slow open neither
+// holds up the sender nor moves the notes, notes sent late keep their lengths,
+// and a playing after the output was closed in a silence keeps the same
+// placement.
 #include "SoundAnalysis.h"
 #include "platform/Clock.h"
 #include "platform/synth/FluidSynthDevice.h"
@@ -98,15 +100,37 @@ int pitchOf(const std::vector<float>& sound, std::size_t from, std::size_t lengt
     return hz > 0 ? int(std::lround(69 + 12 * std::log2(hz / 440.0))) : 0;
 }
 
-// Plays two notes, the second `gapMs` after the first, and returns the
-// second's stamp from the first's (bounded by the clock around its send).
+// Plays two notes, the second `gapMs` after the first, as the program does:
+// each message stamped on the notes' timeline and sent the device's ahead
+// before its stamp, the first when it is stamped. Returns the second's stamp
+// from the first's.
 double playTwoNotes(FluidSynthDevice& device, int first, int second, int gapMs) {
+    platform::Clock& clock = platform::clock();
+    const double ahead = device.sendAheadMilliseconds();
+    const auto sendAhead = [&](std::uint32_t message, double stamp) {
+        const double wait = stamp - ahead - clock.monotonicMilliseconds();
+        if (wait > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+        }
+        device.sendAt(message, stamp);
+    };
+    const double start = clock.monotonicMilliseconds();
+    device.sendAt(noteOn(first), start);
+    // Sending never waits for the output, however slow it is to open.
+    EXPECT_LT(clock.monotonicMilliseconds() - start, 20.0);
+    sendAhead(noteOff(first), start + gapMs);
+    sendAhead(noteOn(second), start + gapMs);
+    sendAhead(noteOff(second), start + gapMs + 200);
+    return gapMs;
+}
+
+// The same sent as each stamp comes, none ahead; returns the second's stamp
+// from the first's (bounded by the clock around the first's send).
+double playTwoNotesAtTheirStamps(FluidSynthDevice& device, int first, int second, int gapMs) {
     platform::Clock& clock = platform::clock();
     const double before = clock.monotonicMilliseconds();
     device.send(noteOn(first));
     const double sent = clock.monotonicMilliseconds();
-    // Sending never waits for the output, however slow it is to open.
-    EXPECT_LT(sent - before, 20.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
     const double secondStamp = clock.monotonicMilliseconds();
     device.send(noteOff(first));
@@ -116,13 +140,10 @@ double playTwoNotes(FluidSynthDevice& device, int first, int second, int gapMs) 
     return secondStamp - (before + sent) / 2;
 }
 
-// The first note starts one lead into the playing, to the block; the second
-// is at its place from its stamp: before it the first note's pitch, after it
-// the second's.
-void expectPlacement(const std::vector<float>& sound, std::int64_t lead, double secondMs) {
-    const auto onset = static_cast<std::int64_t>(firstSoundingFrame(sound));
-    EXPECT_NEAR(double(onset), double(lead), FluidSynthDevice::BlockFrames + 1);
-    const auto second = static_cast<std::size_t>(double(lead) + secondMs * FramesPerMs);
+// Around the frame where the second note is placed: before it the first
+// note's pitch, after it the second's.
+void expectSecondNoteAt(const std::vector<float>& sound, double frame) {
+    const auto second = static_cast<std::size_t>(frame);
     const auto window = static_cast<std::size_t>(60 * FramesPerMs);
     const auto margin = static_cast<std::size_t>(10 * FramesPerMs);
     ASSERT_GT(sound.size(), second + margin + 2 * window);
@@ -130,13 +151,27 @@ void expectPlacement(const std::vector<float>& sound, std::int64_t lead, double 
     EXPECT_EQ(pitchOf(sound, second + margin, window), 67);
 }
 
-TEST(FluidSynthOutput, TheLeadCoversTheGrantedBufferAndNotesKeepTheirStampsPlaces) {
+// Notes start on a block boundary near their place, within two blocks (the
+// first sounding frame of a voice may come a block before the boundary).
+constexpr double OnsetTolerance = 2 * FluidSynthDevice::BlockFrames;
+
+// The first note starts one lead into the playing, to the block; the second
+// is at its place from its stamp.
+void expectPlacement(const std::vector<float>& sound, std::int64_t lead, double secondMs) {
+    const auto onset = static_cast<std::int64_t>(firstSoundingFrame(sound));
+    EXPECT_NEAR(double(onset), double(lead), OnsetTolerance);
+    expectSecondNoteAt(sound, double(lead) + secondMs * FramesPerMs);
+}
+
+TEST(FluidSynthOutput, NotesSentAheadStartAtOnceAndKeepTheirPlacesWhateverTheBuffer) {
     struct Case {
         int bufferFrames;
         int openMs;
     };
-    // 10 ms and 500 ms of buffer; an output that takes 250 ms to open.
-    for (const Case c : {Case{441, 0}, Case{22050, 0}, Case{4410, 250}}) {
+    // 10 ms, the 100 ms asked for and 500 ms of buffer; an output that takes
+    // 250 ms to open.
+    for (const Case c : {Case{441, 0}, Case{FluidSynthDevice::OutputBufferFrames, 0},
+                         Case{22050, 0}, Case{4410, 250}}) {
         SCOPED_TRACE("buffer " + std::to_string(c.bufferFrames) + " frames, open " +
                      std::to_string(c.openMs) + " ms");
         Heard heard;
@@ -146,12 +181,41 @@ TEST(FluidSynthOutput, TheLeadCoversTheGrantedBufferAndNotesKeepTheirStampsPlace
         ASSERT_TRUE(device.waitUntilLoaded());
         const double secondMs = playTwoNotes(device, 60, 67, 300);
         device.waitUntilIdle();
-        EXPECT_GE(device.leadFrames(), c.bufferFrames + FluidSynthDevice::PeriodFrames);
+        // Up to the buffer asked for, the first note starts after the
+        // start's silence; a larger buffer granted delays the notes by its
+        // excess.
+        if (c.bufferFrames <= FluidSynthDevice::OutputBufferFrames) {
+            EXPECT_NEAR(double(device.leadFrames()),
+                        FluidSynthDevice::StartSilenceMilliseconds * FramesPerMs, 1.0);
+        } else {
+            EXPECT_GE(device.leadFrames(), c.bufferFrames - FluidSynthDevice::OutputBufferFrames);
+        }
         const std::lock_guard lock(heard.mutex);
         ASSERT_EQ(heard.playings.size(), 1u);
         EXPECT_EQ(heard.closed, 1);
         expectPlacement(heard.playings[0], device.leadFrames(), secondMs);
     }
+}
+
+// Notes sent as their stamps come are late for places one block in: the
+// second starts when it comes, and the lead grows by its lateness, so that
+// it is not cut short and what follows keeps its distance from it.
+TEST(FluidSynthOutput, NotesSentAtTheirStampsStartWhenTheyComeAndTheLeadFollows) {
+    Heard heard;
+    FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(), fakeOutput(heard, 4410, 0));
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.waitUntilLoaded());
+    const double secondMs = playTwoNotesAtTheirStamps(device, 60, 67, 300);
+    device.waitUntilIdle();
+    // Rendering was at least the output's buffer ahead of the clock when
+    // the second note came.
+    EXPECT_GE(device.leadFrames(), 4410);
+    const std::lock_guard lock(heard.mutex);
+    ASSERT_EQ(heard.playings.size(), 1u);
+    const auto onset = static_cast<std::int64_t>(firstSoundingFrame(heard.playings[0]));
+    EXPECT_LE(double(onset),
+              FluidSynthDevice::StartSilenceMilliseconds * FramesPerMs + OnsetTolerance);
+    expectSecondNoteAt(heard.playings[0], double(device.leadFrames()) + secondMs * FramesPerMs);
 }
 
 TEST(FluidSynthOutput, APlayingAfterTheIdleCloseIsPlacedAsTheFirst) {

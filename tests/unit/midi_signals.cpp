@@ -63,6 +63,33 @@ TEST_F(MidiSignals, GiveUpBurstDrawsEachNoteFromItsOwnClockReading) {
     }
 }
 
+// Sent ahead of their time, the notes are drawn before it comes: each draw
+// still depends on the time of day at which its note starts.
+TEST_F(MidiSignals, GiveUpBurstSentAheadDrawsTheNotesOfItsMoments) {
+    environment.clock.setTimeOfDay(11 * 3600);
+    std::size_t from = environment.midi->size();
+    Midi->PlayAbandonSignal();
+    const std::vector<int> inTime = environment.heardPitches(from);
+
+    Umidi::finalization();
+    platform::setMidiDeviceProvider([this] {
+        platform::MidiDeviceList devices;
+        devices.push_back(
+            std::make_unique<platform::RecordingMidiDevice>(environment.midi, false, 130.0));
+        return devices;
+    });
+    Umidi::initialization();
+    environment.clock.setTimeOfDay(11 * 3600);
+    from = environment.midi->size();
+    Midi->PlayAbandonSignal();
+    EXPECT_EQ(environment.heardPitches(from), inTime);
+    const std::vector<HeardNote> heard = environment.heardNotes(from);
+    ASSERT_EQ(heard.size(), 10u);
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+        EXPECT_EQ(heard[k].on, heard[0].on + 50.0 * double(k));
+    }
+}
+
 TEST_F(MidiSignals, GiveUpBurstsFromEqualClockReadingsAreEqual) {
     std::vector<std::vector<int>> bursts;
     for (int run = 0; run < 2; ++run) {

@@ -49,6 +49,11 @@ void EmbeddedSynthesizer::sendAt(std::uint32_t message, double stampMs) {
     }
 }
 
+double EmbeddedSynthesizer::sendAheadMilliseconds() const {
+    const std::lock_guard lock(mutex_);
+    return synthesizer_ ? synthesizer_->sendAheadMilliseconds() : 0.0;
+}
+
 void EmbeddedSynthesizer::close() {
     if (loader_.joinable()) {
         loader_.join();

@@ -29,6 +29,9 @@ public:
     bool open() override;
     void send(std::uint32_t message) override;
     void sendAt(std::uint32_t message, double stampMs) override;
+    // The synthesizer's once it is there; until then messages wait for it
+    // whenever they come.
+    double sendAheadMilliseconds() const override;
     void close() override;
 
 private:
@@ -36,7 +39,7 @@ private:
 
     std::thread loader_;
     // Guards what follows.
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::unique_ptr<MidiOutputDevice> synthesizer_;
     std::vector<StampedMessage> waiting_;
     bool loading_ = false;

@@ -78,6 +78,11 @@ MMRESULT midiOutShortMsgAt(HMIDIOUT handle, std::uint32_t message, double stampM
     return MMSYSERR_NOERROR;
 }
 
+double midiOutSendAhead(HMIDIOUT handle) {
+    const MidiOutputDevice* device = openedDevice(handle);
+    return device != nullptr ? device->sendAheadMilliseconds() : 0.0;
+}
+
 MMRESULT midiOutClose(HMIDIOUT handle) {
     MidiOutputDevice* device = openedDevice(handle);
     if (device == nullptr) {

@@ -42,6 +42,11 @@ public:
     // about to: a device that places messages in time keeps the stamp's
     // place in the sound; the others play it now.
     virtual void sendAt(std::uint32_t message, double /*stampMs*/) { send(message); }
+    // How long before its stamp a message should reach the device: one that
+    // renders sound ahead of the clock starts a new sound at once yet keeps
+    // every later message in its place, when each comes that early. Zero for
+    // a device that plays messages as they come.
+    virtual double sendAheadMilliseconds() const { return 0; }
     virtual void close() = 0;
 };
 
@@ -66,6 +71,9 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, std::uint32_t deviceId, std::uintptr_t ca
 MMRESULT midiOutShortMsg(HMIDIOUT handle, std::uint32_t message);
 // midiOutShortMsg for a message stamped with the clock's time it belongs to.
 MMRESULT midiOutShortMsgAt(HMIDIOUT handle, std::uint32_t message, double stampMs);
+// How long before its stamp the open device wants a message (0 for an
+// invalid handle).
+double midiOutSendAhead(HMIDIOUT handle);
 MMRESULT midiOutClose(HMIDIOUT handle);
 
 } // namespace platform

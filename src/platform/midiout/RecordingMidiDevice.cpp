@@ -4,8 +4,9 @@
 
 namespace platform {
 
-RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails)
-    : recording_(std::move(recording)), openFails_(openFails) {}
+RecordingMidiDevice::RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails,
+                                         double sendAheadMs)
+    : recording_(std::move(recording)), openFails_(openFails), sendAheadMs_(sendAheadMs) {}
 
 QString RecordingMidiDevice::name() const {
     return QStringLiteral("Enregistreur");

@@ -20,18 +20,22 @@ using MidiRecording = std::vector<RecordedMessage>;
 class RecordingMidiDevice final : public MidiOutputDevice {
 public:
     // Messages go into recording, which the test keeps; with openFails the
-    // device exists but cannot be opened.
-    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails = false);
+    // device exists but cannot be opened; sendAheadMs is how long before its
+    // stamp it asks for a message, as a device that renders ahead would.
+    explicit RecordingMidiDevice(std::shared_ptr<MidiRecording> recording, bool openFails = false,
+                                 double sendAheadMs = 0);
 
     QString name() const override;
     bool open() override;
     void send(std::uint32_t message) override;
     void sendAt(std::uint32_t message, double stampMs) override;
+    double sendAheadMilliseconds() const override { return sendAheadMs_; }
     void close() override;
 
 private:
     std::shared_ptr<MidiRecording> recording_;
     bool openFails_;
+    double sendAheadMs_;
 };
 
 } // namespace platform

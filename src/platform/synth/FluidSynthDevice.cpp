@@ -18,6 +18,10 @@ constexpr auto IdleFrames =
     static_cast<std::int64_t>(FluidSynthDevice::IdleMilliseconds * FramesPerMillisecond);
 constexpr auto SendMarginFrames =
     static_cast<std::int64_t>(FluidSynthDevice::SendMarginMilliseconds * FramesPerMillisecond);
+constexpr auto StartSilenceFrames = static_cast<std::int64_t>(
+    FluidSynthDevice::StartSilenceMilliseconds * FramesPerMillisecond);
+constexpr auto SendAheadFrames =
+    static_cast<std::int64_t>(FluidSynthDevice::SendAheadMilliseconds * FramesPerMillisecond);
 // Messages taken off the queue at once, so that the rendering thread applies
 // them without holding the queue's lock.
 constexpr std::size_t MessagesPerTake = 32;
@@ -96,6 +100,10 @@ void FluidSynthDevice::sendAt(std::uint32_t message, double stampMs) {
     changed_.notify_all();
 }
 
+double FluidSynthDevice::sendAheadMilliseconds() const {
+    return output_ == Output::SoundServer ? SendAheadMilliseconds : 0.0;
+}
+
 void FluidSynthDevice::close() {
     if (!thread_.joinable()) {
         return;
@@ -123,7 +131,8 @@ void FluidSynthDevice::render(float* left, float* right, int frames) {
         }
     }
     if (playing_ || startPlaying(static_cast<std::int64_t>(
-                        std::llround(LatencyMilliseconds * FramesPerMillisecond)))) {
+                                     std::llround(LatencyMilliseconds * FramesPerMillisecond)),
+                                 0)) {
         if (renderPlaying(left, right, frames, IdleFrames)) {
             endPlaying();
         }
@@ -229,10 +238,16 @@ bool FluidSynthDevice::applyInaudibleMessages() {
 
 void FluidSynthDevice::play(AudioOutput& output) {
     // Rendering keeps at most the output's buffer and the period being
-    // rendered ahead of the clock; the lead is that plus the sender's margin,
-    // so a message is always queued before its place is rendered.
+    // rendered ahead of the clock. A message comes SendAheadFrames before its
+    // stamp, give or take the margin: the lead is what rendering's lead and
+    // the margin exceed that by, so a message is always queued before its
+    // place is rendered, and never less than the start's silence (a smaller
+    // buffer than the one asked for leaves more room, not less silence).
     const std::int64_t buffer = output.bufferFrames();
-    if (!startPlaying(buffer + PeriodFrames + SendMarginFrames)) {
+    const std::int64_t renderAhead = buffer + PeriodFrames;
+    if (!startPlaying(std::max(StartSilenceFrames,
+                               renderAhead + SendMarginFrames - SendAheadFrames),
+                      renderAhead)) {
         return;
     }
     std::vector<float> left(PeriodFrames), right(PeriodFrames);
@@ -246,7 +261,7 @@ void FluidSynthDevice::play(AudioOutput& output) {
                 }
                 const double allowedFrames =
                     (clock_.monotonicMilliseconds() - anchorMs_) * FramesPerMillisecond +
-                    double(leadFrames_ - SendMarginFrames);
+                    double(renderAheadFrames_);
                 const double waitFrames = double(renderedFrames_ + PeriodFrames) - allowedFrames;
                 if (waitFrames <= 0) {
                     break;
@@ -265,13 +280,14 @@ void FluidSynthDevice::play(AudioOutput& output) {
     }
 }
 
-bool FluidSynthDevice::startPlaying(std::int64_t lead) {
+bool FluidSynthDevice::startPlaying(std::int64_t lead, std::int64_t renderAhead) {
     const std::lock_guard lock(mutex_);
     if (queue_.empty()) {
         return false;
     }
     anchorMs_ = queue_.front().stampMs;
     leadFrames_ = lead;
+    renderAheadFrames_ = renderAhead;
     renderedFrames_ = 0;
     silentFrames_ = 0;
     playing_ = true;
@@ -325,11 +341,21 @@ void FluidSynthDevice::applyDueMessages(std::int64_t before) {
         count = 0;
         {
             const std::lock_guard lock(mutex_);
-            while (!queue_.empty() && count < due.size() &&
-                   std::llround((queue_.front().stampMs - anchorMs_) * FramesPerMillisecond) +
-                           leadFrames_ <
-                       before) {
-                due[count++] = queue_.front().message;
+            while (!queue_.empty() && count < due.size()) {
+                const StampedMessage& next = queue_.front();
+                const std::int64_t place =
+                    std::llround((next.stampMs - anchorMs_) * FramesPerMillisecond) + leadFrames_;
+                if (place >= before) {
+                    break;
+                }
+                // A note that comes after its place was rendered starts with
+                // the next block, and the rest of the playing moves as much
+                // later: the note keeps its length, the following ones their
+                // distance from it.
+                if (place < renderedFrames_ + BlockFrames / 2 && startsNote(next.message)) {
+                    leadFrames_ += renderedFrames_ + BlockFrames - place;
+                }
+                due[count++] = next.message;
                 queue_.pop_front();
             }
         }

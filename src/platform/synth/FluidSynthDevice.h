@@ -1,10 +1,14 @@
 // The embedded FluidSynth synthesizer as a MIDI output: the queue of stamped
 // messages, the thread that renders them, the lead and the pacing, and the
 // output closed after a silence (the FluidSynth calls are FluidSynthEngine's).
-// Each message is stamped when sent and placed in the sound one lead after
-// its stamp, to the 64-frame block; the lead covers the audio output's
-// buffer, and rendering never runs further ahead of the clock than the lead
-// allows, so no message comes too late for its place. The synthesizer is
+// Each message is placed in the sound one lead after its stamp, to the
+// 64-frame block. Rendering runs ahead of the clock by the audio output's
+// buffer; a sender that sends each message SendAheadMilliseconds before its
+// stamp (the program's notes come so) gets a lead of StartSilenceMilliseconds,
+// so that the first note of a new sound starts almost at once, and the lead
+// grows by what the output's buffer exceeds the one asked for: no message
+// comes too late for its place. A note sent later than that starts with the next block
+// rendered, and the rest of the playing follows it. The synthesizer is
 // created, its soundfont loaded and the output opened on the device's own
 // thread.
 #pragma once
@@ -39,10 +43,22 @@ public:
     // a busy machine does not drain, and short enough for a quick answer to
     // a click. The output may grant another size; the lead follows it.
     static constexpr int OutputBufferFrames = SampleRate / 10;
-    // Part of the lead left for a message that comes after its stamp: a
-    // sender held up between stamping and queueing it, or one that stamps on
-    // its own timeline a little behind the clock.
-    static constexpr double SendMarginMilliseconds = 20.0;
+    // How late a message may come after SendAheadMilliseconds before its
+    // stamp and still keep its place: a sender held up between stamping and
+    // queueing it, or one whose sleeps return late on a busy machine (tens
+    // of milliseconds). It only makes messages come earlier, so it is ample.
+    static constexpr double SendMarginMilliseconds = 100.0;
+    // The silence a new output starts with before its first note. A sound
+    // server starts mixing a new stream partway into it: a few milliseconds
+    // on a quiet machine, up to 60 ms on a busy one. It cuts that much
+    // silence rather than the note's attack; the rest is the answer's delay.
+    static constexpr double StartSilenceMilliseconds = 50.0;
+    // How long before its stamp a message should be sent: rendering's lead
+    // on the clock with the buffer asked for, and the margin, less the start's
+    // silence (the lead that remains).
+    static constexpr double SendAheadMilliseconds =
+        (OutputBufferFrames + PeriodFrames) * 1000.0 / SampleRate + SendMarginMilliseconds -
+        StartSilenceMilliseconds;
     // Rendered by the caller: from a message's stamp to its place in the sound.
     static constexpr double LatencyMilliseconds = 10.0;
     // Silence after which the output is closed until the next message.
@@ -73,6 +89,9 @@ public:
     // Stamps and queues the message; never waits for the synthesizer or the output.
     void send(std::uint32_t message) override;
     void sendAt(std::uint32_t message, double stampMs) override;
+    // SendAheadMilliseconds when playing through an audio output; 0 when
+    // rendered by the caller, who keeps no buffer.
+    double sendAheadMilliseconds() const override;
     void close() override;
 
     // Renders the next frames into two channel buffers (Output::PulledByCaller).
@@ -95,7 +114,7 @@ private:
     // true when nothing is left to play.
     bool applyInaudibleMessages();
     void play(AudioOutput& output);
-    bool startPlaying(std::int64_t lead);
+    bool startPlaying(std::int64_t lead, std::int64_t renderAhead);
     void endPlaying();
     bool renderPlaying(float* left, float* right, int frames, std::int64_t idleFrames);
     void applyDueMessages(std::int64_t before);
@@ -111,6 +130,7 @@ private:
     // The playing: one rendering thread at a time touches these.
     double anchorMs_ = 0; // the stamp of the playing's first message
     std::atomic<std::int64_t> leadFrames_ = 0;
+    std::int64_t renderAheadFrames_ = 0; // how far rendering may run ahead of the clock
     std::int64_t renderedFrames_ = 0;
     std::int64_t silentFrames_ = 0;
 
