@@ -1,5 +1,5 @@
 # Shared by the end-to-end tests: a private X display, a private PulseAudio
-# server (or a headless PipeWire) with a null sink, a temporary HOME, and
+# server (or a headless PipeWire) with a sink to record, a temporary HOME, and
 # clean-up of exactly what was started. Source it; call e2e_start_display /
 # e2e_start_sound / e2e_start_pipewire as needed.
 
@@ -44,15 +44,22 @@ e2e_start_display() {
   e2e_fail "no free X display"
 }
 
-# Starts a PulseAudio server with a null sink on a private socket and
-# exports PULSE_SERVER; its output can be recorded from e2e.monitor.
+# Starts a PulseAudio server with a sink that plays in real time into a pipe
+# nobody listens to, on a private socket, and exports PULSE_SERVER; its
+# output can be recorded from e2e.monitor. Not a null sink: the monitor of a
+# null sink drops up to tens of milliseconds at the start of each new stream
+# (a 500 ms tone from pacat was recorded 481.7-500.0 ms long), which the
+# server's own mix, and a pipe sink's monitor, keep whole.
 e2e_start_sound() {
   mkdir -p "$E2E_TMP/pulse"
+  mkfifo "$E2E_TMP/pulse/sink"
+  cat "$E2E_TMP/pulse/sink" >/dev/null &
+  E2E_PIDS+=($!)
   # Without a session bus of its own the server would have D-Bus start one.
   DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_TMP/no-bus} \
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
     --disable-shm=yes --use-pid-file=no \
-    -L "module-null-sink sink_name=e2e" \
+    -L "module-pipe-sink sink_name=e2e file=$E2E_TMP/pulse/sink format=s16le rate=44100 channels=2 use_system_clock_for_timing=yes" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$E2E_TMP/pulse/native" \
     >"$E2E_TMP/pulse.log" 2>&1 &
   E2E_PIDS+=($!)

@@ -48,11 +48,10 @@ public:
     // queueing it, or one whose sleeps return late on a busy machine (tens
     // of milliseconds). It only makes messages come earlier, so it is ample.
     static constexpr double SendMarginMilliseconds = 100.0;
-    // The silence a new output starts with before its first note. A sound
-    // server starts mixing a new stream partway into it: a few milliseconds
-    // on a quiet machine, up to 60 ms on a busy one. It cuts that much
-    // silence rather than the note's attack; the rest is the answer's delay.
-    static constexpr double StartSilenceMilliseconds = 50.0;
+    // The silence a new output starts with before its first note: a sound
+    // server that starts a new stream a little late, or partway into it,
+    // cuts silence rather than the note's attack.
+    static constexpr double StartSilenceMilliseconds = 15.0;
     // How long before its stamp a message should be sent: rendering's lead
     // on the clock with the buffer asked for, and the margin, less the start's
     // silence (the lead that remains).
