@@ -166,15 +166,12 @@ def identify_scale(pitches):
 
 def heard_question(samples, tolerance_ms):
     """Checks that a recording holds a question's sixteen notes 400 ms apart
-    (within tolerance_ms) forming a level-one scale; returns (scale type,
-    tonic) and the gaps in ms. An onset heard after the sixteenth note's
-    length (the sound broke off in the last note's release) is reported, not
-    failed: the scale itself was heard whole."""
+    (within tolerance_ms) forming a level-one scale, and nothing after them (a
+    sound that broke off in the last note's release would start a new
+    onset); returns (scale type, tonic) and the gaps in ms."""
     found = onsets(samples)
     gaps = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
-    scale_gaps = gaps[:15]
-    if len(found) < 16 or not all(abs(gap - 400) <= tolerance_ms for gap in scale_gaps) or \
-            (len(found) > 16 and gaps[15] < 400 - tolerance_ms):
+    if len(found) != 16 or not all(abs(gap - 400) <= tolerance_ms for gap in gaps):
         # Says whether the sound broke off (a dropout starts a new onset) or
         # where the onsets fell, so that a failure far away can be read. An
         # onset's frame may lie a little before the first sounding sample.
@@ -182,13 +179,13 @@ def heard_question(samples, tolerance_ms):
         raise AssertionError(
             "heard %d note onsets, %s ms apart; %d silent gaps from the first to the last"
             % (len(found), ", ".join("%.1f" % gap for gap in gaps), silent_gaps(sounding)))
-    if len(found) > 16:
-        print("after the scale: %d more onsets, %s ms after the last note's; %d silent gaps"
-              % (len(found) - 16, ", ".join("%.1f" % ((o - found[15]) * 1000 / RATE)
-                                            for o in found[16:]),
-                 silent_gaps(samples[found[15]:found[-1]])))
-        found = found[:16]
-        gaps = scale_gaps
+    # From the first note to the end of the last one's release (its last
+    # sample above about -50 dBFS), no run of digital silence.
+    audible_end = int(np.flatnonzero(np.abs(samples) > 100)[-1])
+    dropouts = silent_gaps(samples[found[0] + RATE // 20:audible_end])
+    if dropouts:
+        raise AssertionError("the sound dropped out %d times between the first note and the end "
+                             "of the last one's release" % dropouts)
     pitches = [pitch(samples[onset + 40 * 44:onset + 240 * 44]) for onset in found]
     scale = identify_scale(pitches)
     if scale is None:
