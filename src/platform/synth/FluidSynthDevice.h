@@ -7,10 +7,10 @@
 // stamp (the program's notes come so) gets a lead of StartSilenceMilliseconds,
 // so that the first note of a new sound starts almost at once, and the lead
 // grows by what the output's buffer exceeds the one asked for: no message
-// comes too late for its place. A note sent later than that starts with the next block
-// rendered, and the rest of the playing follows it. The synthesizer is
-// created, its soundfont loaded and the output opened on the device's own
-// thread.
+// comes too late for its place. A note sent later than that starts with the
+// next block rendered, and the rest of the playing follows it. The
+// synthesizer is created, its soundfont loaded and the output opened on the
+// device's own thread.
 #pragma once
 
 #include "platform/Clock.h"
