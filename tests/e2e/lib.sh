@@ -81,8 +81,16 @@ e2e_start_pipewire() {
   export XDG_CONFIG_HOME="$E2E_TMP/pipewire-config" XDG_STATE_HOME="$E2E_TMP/pipewire-state"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_start_session_bus
+  pipewire >"$E2E_TMP/pipewire.log" 2>&1 &
+  E2E_PIDS+=($!)
+  # The session manager gives up at once when the server is not listening yet.
+  for _ in $(seq 200); do
+    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+    sleep 0.05
+  done
+  [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || e2e_fail "pipewire did not start: $(cat "$E2E_TMP/pipewire.log")"
   local part
-  for part in pipewire wireplumber pipewire-pulse; do
+  for part in wireplumber pipewire-pulse; do
     "$part" >"$E2E_TMP/$part.log" 2>&1 &
     E2E_PIDS+=($!)
   done
