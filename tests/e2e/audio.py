@@ -22,10 +22,14 @@ SOUND_LEVEL = 3600
 class Recorder:
     """Records the sink's monitor into a raw 16-bit mono file while it lives."""
 
-    def __init__(self, path, source="e2e.monitor", latency_ms=10):
+    def __init__(self, path, source="e2e.monitor", latency_ms=10, rate=RATE):
         self.path = path
+        self.rate = rate
+        # An earlier recording's size would pass for this one's first frames.
+        if os.path.exists(path):
+            os.remove(path)
         self.process = subprocess.Popen(
-            ["parec", "-d", source, "--format=s16le", "--rate=%d" % RATE,
+            ["parec", "-d", source, "--format=s16le", "--rate=%d" % rate,
              "--channels=1", "--raw", "--latency-msec=%d" % latency_ms, path],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 5
@@ -59,7 +63,7 @@ class Recorder:
     def wait_for_silence(self, start, quiet_seconds=0.6, timeout=15):
         """Waits until the recording after `start` ends in `quiet_seconds` of silence."""
         deadline = time.monotonic() + timeout
-        quiet = int(quiet_seconds * RATE)
+        quiet = int(quiet_seconds * self.rate)
         while time.monotonic() < deadline:
             tail = self.samples(max(start, self.frames() - quiet))
             if len(tail) >= quiet and np.max(np.abs(tail), initial=0) < SOUND_LEVEL:
@@ -91,11 +95,11 @@ def first_sound(samples):
     return int(loud[0]) * block if len(loud) else None
 
 
-def onsets(samples, hop_ms=5, min_gap_ms=50):
+def onsets(samples, hop_ms=5, min_gap_ms=50, rate=RATE):
     """Frames where a note starts: peaks of the spectral flux (the growth of
     log-compressed spectra from one frame to the next), which marks a new
     attack also when the same note is struck again."""
-    hop = RATE * hop_ms // 1000
+    hop = rate * hop_ms // 1000
     size = 1024
     count = (len(samples) - size) // hop
     if count < 3:
@@ -118,12 +122,12 @@ def onsets(samples, hop_ms=5, min_gap_ms=50):
     return [index * hop + size // 2 for index in found]
 
 
-def pitch(samples):
+def pitch(samples, rate=RATE):
     """MIDI note of a window of a sounding note, by the YIN difference function."""
     window = samples - np.mean(samples)
     size = len(window) // 2
-    max_lag = min(size, RATE // 150)  # down to about MIDI note 50
-    min_lag = RATE // 2000  # up to about MIDI note 95
+    max_lag = min(size, rate // 150)  # down to about MIDI note 50
+    min_lag = rate // 2000  # up to about MIDI note 95
     difference = np.array([np.sum((window[:size] - window[lag:lag + size]) ** 2)
                            for lag in range(max_lag)])
     normalised = np.ones(max_lag)
@@ -141,7 +145,7 @@ def pitch(samples):
         shift = 0.5 * (a - c) / (a - 2 * b + c) if a - 2 * b + c != 0 else 0.0
     else:
         shift = 0.0
-    frequency = RATE / (lag + shift)
+    frequency = rate / (lag + shift)
     return int(round(69 + 12 * np.log2(frequency / 440.0)))
 
 
