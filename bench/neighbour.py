@@ -63,22 +63,22 @@ def dropouts(samples):
 
 
 def heard_whole(samples, drops):
-    """Whether the sixteen notes are there on their grid, form a scale, and
-    every other onset is a dropout's."""
+    """Whether, on the 400 ms grid from the first onset, the sixteen notes
+    sound at the pitches of a scale, and every onset off the grid is a
+    dropout's. (A note's own onset is not required: one that a dropout
+    follows closely is merged into the dropout's.)"""
     found = np.array(audio.onsets(samples, rate=RATE))
-    if len(found) < 16:
+    if len(found) == 0:
         return False
     places = found[0] + np.arange(16) * NOTE_MS * RATE // 1000
-    notes = [int(found[np.argmin(np.abs(found - place))]) for place in places]
-    if any(abs(note - place) > GRID_TOLERANCE_MS * RATE // 1000
-           for note, place in zip(notes, places)):
-        return False
+    tolerance = GRID_TOLERANCE_MS * RATE // 1000
     reach = DROPOUT_ONSET_MS * RATE // 1000
-    for onset in set(found.tolist()) - set(notes):
-        if not any(first - reach <= onset <= end + reach for first, end in drops):
+    for onset in found:
+        on_grid = np.min(np.abs(places - onset)) <= tolerance
+        if not on_grid and not any(first - reach <= onset <= end + reach for first, end in drops):
             return False
     window = slice(40 * RATE // 1000, 240 * RATE // 1000)
-    pitches = [audio.pitch(samples[note:][window], rate=RATE) for note in notes]
+    pitches = [audio.pitch(samples[place:][window], rate=RATE) for place in places]
     return audio.identify_scale(pitches) is not None
 
 

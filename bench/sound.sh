@@ -11,14 +11,12 @@ build=${1:-$here/../build}
 program=$build/bench/midi_timing
 work=$(mktemp -d)
 pulse=""
-drain=""
 recorder=""
 stress=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
   [ -n "$stress" ] && kill "$stress" 2>/dev/null || true
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null || true
-  [ -n "$drain" ] && kill "$drain" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -27,17 +25,8 @@ trap cleanup EXIT
 # Without a sound server first: what creating Midi costs with no audio output.
 PULSE_SERVER=unix:$work/none "$program" startup | sed 's/^| /| no sound server: /'
 
-# A sink that plays in real time into a pipe nobody listens to, recorded from
-# its monitor: a null sink's monitor drops the start of each new stream (see
-# e2e_start_sound in tests/e2e/lib.sh).
-mkfifo "$work/sink"
-cat "$work/sink" >/dev/null &
-drain=$!
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
-  --disable-shm=yes --use-pid-file=no \
-  -L "module-pipe-sink sink_name=bench file=$work/sink format=s16le rate=44100 channels=2 use_system_clock_for_timing=yes" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/native" \
-  >"$work/pulse.log" 2>&1 &
+# A sink that plays in real time, recorded from its monitor.
+"$here/../tests/e2e/pipe_sink_pulseaudio.sh" bench "$work" >"$work/pulse.log" 2>&1 &
 pulse=$!
 export PULSE_SERVER=unix:$work/native
 for _ in $(seq 100); do

@@ -44,23 +44,12 @@ e2e_start_display() {
   e2e_fail "no free X display"
 }
 
-# Starts a PulseAudio server with a sink that plays in real time into a pipe
-# nobody listens to, on a private socket, and exports PULSE_SERVER; its
-# output can be recorded from e2e.monitor. Not a null sink: the monitor of a
-# null sink drops up to tens of milliseconds at the start of each new stream
-# (a 500 ms tone from pacat was recorded 481.7-500.0 ms long), which the
-# server's own mix, and a pipe sink's monitor, keep whole.
+# Starts a PulseAudio server with a pipe sink (see pipe_sink_pulseaudio.sh) on
+# a private socket, and exports PULSE_SERVER; its output can be recorded from
+# e2e.monitor.
 e2e_start_sound() {
   mkdir -p "$E2E_TMP/pulse"
-  mkfifo "$E2E_TMP/pulse/sink"
-  cat "$E2E_TMP/pulse/sink" >/dev/null &
-  E2E_PIDS+=($!)
-  # Without a session bus of its own the server would have D-Bus start one.
-  DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_TMP/no-bus} \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
-    --disable-shm=yes --use-pid-file=no \
-    -L "module-pipe-sink sink_name=e2e file=$E2E_TMP/pulse/sink format=s16le rate=44100 channels=2 use_system_clock_for_timing=yes" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$E2E_TMP/pulse/native" \
+  "$(dirname "${BASH_SOURCE[0]}")/pipe_sink_pulseaudio.sh" e2e "$E2E_TMP/pulse" \
     >"$E2E_TMP/pulse.log" 2>&1 &
   E2E_PIDS+=($!)
   export PULSE_SERVER="unix:$E2E_TMP/pulse/native"
@@ -204,7 +193,7 @@ e2e_wait_program_exit() {
 }
 
 # A learner's desktop: a display, the accessibility bus, a sound server with a
-# null sink, a temporary HOME and French regional settings.
+# pipe sink, a temporary HOME and French regional settings.
 e2e_start_french_desktop() {
   e2e_start_display
   e2e_start_accessibility
