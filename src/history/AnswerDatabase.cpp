@@ -40,15 +40,9 @@ AnswerDatabase::AnswerDatabase(QString path) : path_(std::move(path)) {
         throw StoreFailure(
             QStringLiteral("le dossier %1 ne peut être créé").arg(folder).toStdString());
     }
-    try {
-        open();
-    } catch (const StoreFailure& failure) {
-        if (!isDamage(failure)) {
-            throw;
-        }
-        setAside();
-        open();
-    }
+    // Opened as a write would open it: a damaged store is set aside and a
+    // new one begun.
+    writing([] {});
 }
 
 void AnswerDatabase::open() {
