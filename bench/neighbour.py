@@ -57,9 +57,8 @@ def dropouts(samples):
     loud = np.flatnonzero(np.abs(samples) > AUDIBLE)
     if len(loud) == 0:
         return []
-    silent = np.concatenate([[False], samples[loud[0]:loud[-1]] == 0, [False]])
-    edges = np.flatnonzero(np.diff(silent.astype(np.int8))) + loud[0]
-    return [(int(a), int(b)) for a, b in zip(edges[0::2], edges[1::2]) if b - a >= 32]
+    return [(loud[0] + first, loud[0] + end)
+            for first, end in audio.silent_runs(samples[loud[0]:loud[-1]])]
 
 
 def heard_whole(samples, drops):
@@ -104,11 +103,14 @@ def question(program, work):
     return heard_whole(samples, drops), len(drops)
 
 
-def tone(work):
-    path = os.path.join(work, "tone.raw")
+def write_tone(path):
+    """A 44.1 kHz mono raw file of a 440 Hz tone, as long as a question sounds."""
     with open(path, "wb") as out:
         n = np.arange(int(SOUNDING_SECONDS * 44100))
         out.write((12000 * np.sin(2 * np.pi * 440 * n / 44100)).astype("<i2").tobytes())
+
+
+def tone(path, work):
     heard = recorder(work, "tone-heard.raw")
     start = heard.frames()
     subprocess.run(["pacat", "--playback", "--raw", "--format=s16le", "--channels=1",
@@ -123,6 +125,8 @@ def main():
     work = os.environ["E2E_TMP"]
     silence = os.path.join(work, "neighbour.wav")
     write_silence(silence, 20 * ROUNDS)
+    sine = os.path.join(work, "tone.raw")
+    write_tone(sine)
     neighbour = subprocess.Popen(["pw-cat", "--playback", "--latency=64", silence],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     questions, tones = [], []
@@ -130,7 +134,7 @@ def main():
         # Taken in turns, so that both meet the same moments of the machine.
         for _ in range(ROUNDS):
             questions.append(question(program, work))
-            tones.append(tone(work))
+            tones.append(tone(sine, work))
     finally:
         neighbour.terminate()
         neighbour.wait(timeout=10)

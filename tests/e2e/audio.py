@@ -76,12 +76,17 @@ class Recorder:
         self.process.wait(timeout=5)
 
 
-def silent_gaps(samples, level=0):
+def silent_runs(samples, level=0):
     """Runs of at least 32 frames no louder than level (dropouts, where notes
-    should be sounding)."""
+    should be sounding), as (first frame, end frame)."""
     silent = np.concatenate([[False], np.abs(samples) <= level, [False]])
     edges = np.flatnonzero(np.diff(silent.astype(np.int8)))
-    return int(np.sum(edges[1::2] - edges[0::2] >= 32))
+    return [(int(a), int(b)) for a, b in zip(edges[0::2], edges[1::2]) if b - a >= 32]
+
+
+def silent_gaps(samples, level=0):
+    """How many silent_runs samples has."""
+    return len(silent_runs(samples, level))
 
 
 def first_sound(samples):
