@@ -66,14 +66,19 @@ void quiz::permuteOrder(int count) {
     OrderPos = 1;
 }
 
+int quiz::askedScaleCount() {
+    return ScalesPerLevel[std::clamp(std::min<int>(Level, OpenLevels), 1, 5)];
+}
+
 void quiz::drawScaleType() {
-    // Only the types of the first level are asked, whatever the level; the
-    // others are skipped, and a used-up order is reshuffled.
+    // Only the types of the level's set are asked, and only of open levels;
+    // the others are skipped, and a used-up order is reshuffled.
+    const int asked = askedScaleCount();
     do {
         ScaleType = Order[OrderPos];
         ++OrderPos;
         if (OrderPos == ShuffledEntries + 1) {
             permuteOrder(ShuffledEntries);
         }
-    } while (ScaleType > ScalesPerLevel[1]);
+    } while (ScaleType > asked);
 }

@@ -13,6 +13,10 @@ void permuteOrder(int count);
 // program's start-up builds its window meanwhile instead of waiting for them.
 void shuffleAhead();
 
+// How many scale types (1..n) a question may ask: the chosen level's set,
+// or the highest open level's when the chosen level is not open.
+int askedScaleCount();
+
 // Sets ScaleType to the next askable entry of the order, reshuffling the
 // order once it is used up.
 void drawScaleType();

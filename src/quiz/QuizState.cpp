@@ -22,5 +22,6 @@ int OrderPos = 0;
 
 std::int32_t Level = 0;
 std::int32_t Speed = 0;
+int OpenLevels = 1;
 
 } // namespace quiz

@@ -38,6 +38,9 @@ extern int OrderPos;
 // Settings.
 extern std::int32_t Level;
 extern std::int32_t Speed;
+// The levels the learner has opened, 1..5: their answer buttons can be
+// pressed and their scales are asked. One until the learner earns more.
+extern int OpenLevels;
 
 // Grade's value while a series has no mark.
 inline constexpr long double NoMark = 21;

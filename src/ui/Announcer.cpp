@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QWidget>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -62,13 +63,21 @@ void Announcer::handlerStarted() {
 
 void Announcer::handlerEnded() {
     --runningHandlers_;
-    if (runningHandlers_ == 0 && (!pending_.isEmpty() || pendingFocus_)) {
+    if (runningHandlers_ == 0 && (!pending_.isEmpty() || pendingFocus_ || !pendingShown_.empty())) {
         quiet_.start();
     }
 }
 
 void Announcer::announceWhenQuiet(const QString& text) {
     pending_ = text;
+}
+
+void Announcer::announceAlsoWhenQuiet(const QString& text, std::function<void()> shown) {
+    pending_ = pending_.isEmpty() ? text : pending_ + u' ' + text;
+    pendingShown_.push_back(std::move(shown));
+    if (runningHandlers_ == 0 && !quiet_.isActive()) {
+        quiet_.start();
+    }
 }
 
 void Announcer::hideQuietly(QWidget* widget) {
@@ -86,6 +95,9 @@ void Announcer::speak() {
         pendingFocus_->setFocus(Qt::TabFocusReason);
     }
     pendingFocus_ = nullptr;
+    for (const std::function<void()>& shown : std::exchange(pendingShown_, {})) {
+        shown();
+    }
     if (pending_.isEmpty()) {
         return;
     }

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +38,10 @@ public:
     // Says text once the running handler's sound is out; a later
     // announcement made before then replaces it.
     void announceWhenQuiet(const QString& text);
+    // Adds text to what the running handler leaves to say, or says it alone
+    // at the next quiet moment when that has been said; then runs shown, for
+    // what the window shows with it.
+    void announceAlsoWhenQuiet(const QString& text, std::function<void()> shown);
     // Hides widget; when it held the focus, the focus moves on as Tab would
     // have moved it then, once the running handler's sound is out.
     void hideQuietly(QWidget* widget);
@@ -53,6 +59,7 @@ private:
     QTimer quiet_;
     int runningHandlers_ = 0;
     QString pending_;
+    std::vector<std::function<void()>> pendingShown_;
     QPointer<QWidget> pendingFocus_;
     QString last_;
 };

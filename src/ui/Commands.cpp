@@ -2,6 +2,7 @@
 #include "ui/Unit1c.h"
 
 #include "quiz/QuizState.h"
+#include "quiz/SettingsFile.h"
 #include "ui/AutoSizeLabel.h"
 
 #include <QAction>
@@ -30,9 +31,9 @@ void TForm1::levelCommand(int level) {
     seriesEnded(true);
     Level = level;
     Montrelesboutons(level);
-    const std::array<QAction*, 5> items{Ascendants1, Descendants1, Ascendantsetdescendants1,
-                                        Simultans1, N2};
-    Label1->setText(items[level - 1]->text());
+    Label1->setText(levelItem(level)->text());
+    settings_.choices.level = level;
+    writeSettings(settings_);
     init();
     affiche();
 }
@@ -75,11 +76,15 @@ void TForm1::Montrelesboutons(int level) {
 void TForm1::Moyen8intervalles1Click(QObject* /*Sender*/) {
     Label2->setText(Moyen8intervalles1->text());
     Speed = 1;
+    settings_.choices.speed = Speed;
+    writeSettings(settings_);
 }
 
 void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
     Label2->setText(Difficile12intervalles1->text());
     Speed = 2;
+    settings_.choices.speed = Speed;
+    writeSettings(settings_);
 }
 
 void TForm1::Barmezro1Click(QObject* /*Sender*/) {

@@ -24,6 +24,7 @@ const QColor DeepBlue(0x0C, 0x01, 0xDE);
 constexpr int AnswerButtonWidth = 230;
 constexpr int LeftColumn = 20;
 constexpr int RightColumn = 250;
+const QRect NewsPlace(12, 380, 166, 92);
 
 // Font heights are character heights in pixels, so that the window looks
 // the same whatever the desktop's text size.
@@ -65,6 +66,21 @@ AutoSizeLabel* makeLabel(QWidget* window, const QPoint& place, const QColor& tex
         label->setAutoFillBackground(true);
     }
     label->setPalette(palette);
+    return label;
+}
+
+// In the free corner beside the score panel, wrapped to its width.
+QLabel* makeNewsLabel(QWidget* window) {
+    auto* label = new QLabel(window);
+    label->setGeometry(NewsPlace);
+    label->setFont(msSansSerifBold());
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    label->hide();
     return label;
 }
 
@@ -125,6 +141,7 @@ void TForm1::createControls() {
     Label1->hide();
     Label9 = makeLabel(this, QPoint(116, 288), Qt::black, std::nullopt, Qt::AlignVCenter);
     Label2 = makeLabel(this, QPoint(49, 329), Qt::blue, PaleMint, Qt::AlignVCenter);
+    Label10 = makeNewsLabel(this);
     Label4 = makeScoreLabel(this, QPoint(212, 392));
     Label5 = makeScoreLabel(this, QPoint(212, 416));
     Label6 = makeScoreLabel(this, QPoint(212, 440));

@@ -14,6 +14,8 @@
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
 
+#include <QLabel>
+
 using namespace quiz;
 
 namespace {
@@ -38,6 +40,7 @@ void TForm1::permute(int count) {
 
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Label9->setText(QString());
+    Label10->hide();
     NoteDuration = Speed == 2 ? FastNoteLength : SlowNoteLength;
     drawScaleType();
     ++QuestionCount;

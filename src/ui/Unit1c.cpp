@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.h"
 #include "quiz/QuizState.h"
+#include "quiz/SettingsFile.h"
 #include "ui/Announcer.h"
 #include "ui/AutoSizeLabel.h"
 #include "ui/GlyphButton.h"
@@ -38,6 +39,10 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
     init();
     affiche();
     Label9->setText(QString());
+    // A learner who has opened levels finds them open, and their last choices.
+    settings_ = quiz::readSettings();
+    applyProgress();
+    restoreChoices();
 }
 
 void TForm1::connectHandlers() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "history/QuestionLog.h"
+#include "quiz/Progress.h"
 #include "results/ResultsLine.h"
 
 #include <QWidget>
@@ -19,6 +20,7 @@ class QAction;
 class QCloseEvent;
 class QKeyEvent;
 class QFrame;
+class QLabel;
 class QMenu;
 class QPushButton;
 class AutoSizeLabel;
@@ -47,6 +49,9 @@ public:
     AutoSizeLabel* Label8 = nullptr;
     AutoSizeLabel* Label9 = nullptr;
     AutoSizeLabel* Label11 = nullptr;
+    // News for the learner (what their answers opened), shown until the next
+    // question; hidden otherwise.
+    QLabel* Label10 = nullptr;
     GlyphButton* BitBtn1 = nullptr;
     GlyphButton* BitBtn3 = nullptr;
     GlyphButton* BitBtn4 = nullptr;
@@ -132,6 +137,13 @@ public:
     // error. The series saved here is not saved again unless it changes.
     void saveBeforeLogout();
 
+    // The learner's answers have opened levels 1..openLevels (with the first
+    // of them "Rapide" and "Choix du timbre"): what is new opens once the
+    // sound is out, with a message that says so. Kept in the settings file.
+    void progressEarned(int openLevels);
+    // The settings menu's command of level 1..5.
+    QAction* levelItem(int level) const;
+
     // What the history records of the questions and answers of this window.
     history::QuestionLog& answerLog() { return answerLog_; }
     // What a screen reader is told of the questions, once their sound is out.
@@ -151,6 +163,13 @@ private:
     // Each answer and action button's accessible description names its key.
     void describeKeys();
     void levelCommand(int level);
+    // Enables what the learner has opened: level commands, "Rapide",
+    // "Choix du timbre" and the answer buttons of the open levels.
+    void applyProgress();
+    // The level and speed last chosen, as the start-up state.
+    void restoreChoices();
+    // Shows a short message in the window until the next question.
+    void showNews(const QString& text);
     // Saves the series when it holds a question; done before a series ends.
     void saveEndingSeries();
     // Saves the series before the window closes. When the save fails, its
@@ -176,6 +195,8 @@ private:
     // The series as saved before logout, while the series lasts.
     std::optional<results::SeriesFigures> savedBeforeLogout_;
     history::QuestionLog answerLog_;
+    // What the learner has opened and last chose, as the settings file keeps it.
+    quiz::Settings settings_;
     ui::Announcer* announcer_ = nullptr;
 };
 

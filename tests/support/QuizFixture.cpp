@@ -2,9 +2,26 @@
 
 #include "midi/Umidi.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 RunningProgram::RunningProgram(MidiSetup midi) : environment(midi) {
+    start();
+}
+
+RunningProgram::RunningProgram(const QByteArray& settingsFile) {
+    const QString folder = environment.home.filePath(QStringLiteral(".config/" GAMMES_APP_ID));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/gammes.conf"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(settingsFile) != settingsFile.size()) {
+        qFatal("the settings file could not be written");
+    }
+    file.close();
+    start();
+}
+
+void RunningProgram::start() {
     form = std::make_unique<TForm1>();
     Umidi::initialization();
     form->show();

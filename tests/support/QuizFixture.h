@@ -15,12 +15,17 @@
 class RunningProgram {
 public:
     explicit RunningProgram(MidiSetup midi = MidiSetup::Recording);
+    // The program of a learner whose settings file holds these bytes.
+    explicit RunningProgram(const QByteArray& settingsFile);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     TestEnvironment environment;
     std::unique_ptr<TForm1> form;
+
+private:
+    void start();
 };
 
 // A Qt Test class whose every test function runs on a freshly started program.

@@ -38,7 +38,7 @@ TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
     : settings{std::move(decimalSeparator), QStringLiteral("%d/%m/%Y"), QStringLiteral("%H:%M:%S"),
                QByteArray()},
       history_(std::make_shared<RecordedHistory>()), previousHome_(qgetenv("HOME")),
-      previousDataHome_(qgetenv("XDG_DATA_HOME")) {
+      previousDataHome_(qgetenv("XDG_DATA_HOME")), previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
     platform::setClock(&clock);
     platform::setRegionalSettings(&settings);
     platform::setMessageBoxHandler([this](const QString& text) { messages << text; });
@@ -59,6 +59,7 @@ TestEnvironment::TestEnvironment(MidiSetup midiSetup, QString decimalSeparator)
     });
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
 }
 
 TestEnvironment::~TestEnvironment() {
@@ -69,11 +70,15 @@ TestEnvironment::~TestEnvironment() {
     platform::setClock(nullptr);
     history::setAnswerStoreOpener({});
     qputenv("HOME", previousHome_);
-    if (previousDataHome_.isNull()) {
-        qunsetenv("XDG_DATA_HOME");
-    } else {
-        qputenv("XDG_DATA_HOME", previousDataHome_);
-    }
+    const auto restore = [](const char* name, const QByteArray& previous) {
+        if (previous.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, previous);
+        }
+    };
+    restore("XDG_DATA_HOME", previousDataHome_);
+    restore("XDG_CONFIG_HOME", previousConfigHome_);
 }
 
 std::vector<history::AnswerRecord> TestEnvironment::recordedAnswers() const {

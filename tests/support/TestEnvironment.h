@@ -40,7 +40,8 @@ public:
     // Questions asked with AskYesNo, and the answer each gets ("Non" unless set).
     QStringList questions;
     bool answerYes = false;
-    // A home directory of the test's own, set as HOME while it lives.
+    // A home directory of the test's own, set as HOME while it lives, with
+    // the data and settings folders under it.
     QTemporaryDir home;
 
     // What the history was handed, once everything handed over is written.
@@ -58,4 +59,5 @@ private:
     std::shared_ptr<RecordedHistory> history_;
     QByteArray previousHome_;
     QByteArray previousDataHome_;
+    QByteArray previousConfigHome_;
 };
