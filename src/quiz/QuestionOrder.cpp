@@ -4,8 +4,8 @@
 #include "platform/Random.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
+#include "quiz/ShuffledOrder.h"
 
-#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -13,8 +13,6 @@
 using namespace quiz;
 
 namespace {
-
-using OrderEntries = std::array<int, OrderSize + 1>;
 
 constexpr int ShuffledEntries = 16;
 // A tenth of the clock's step: a draw after the clock moved on comes soon.
@@ -29,29 +27,15 @@ int drawStartSlot(int count) {
     return platform::Random(count) + 1;
 }
 
-// Entries 1..count hold the values 1..count in shuffled order, the others Unfilled.
+// Entries 1..count hold the values 1..count in shuffled order, the others
+// Unfilled. As draws repeat while the clock reading stays the same, a start
+// slot that repeats the previous value's waits for the clock to move on;
+// between draws the processor is left to others (the window being built,
+// when this runs at start-up).
 OrderEntries shuffled(int count) {
-    OrderEntries order{};
-    std::fill(order.begin() + 1, order.end(), Unfilled);
-    int previousStart = 0;
-    for (int value = 1; value <= count; ++value) {
-        // Each value takes a start slot other than the previous value's; as
-        // draws repeat while the clock reading stays the same, this waits
-        // for the clock to move on. Between draws the processor is left to
-        // others (the window being built, when this runs at start-up).
-        int start = drawStartSlot(count);
-        while (value > 1 && start == previousStart) {
-            std::this_thread::sleep_for(RedrawPause);
-            start = drawStartSlot(count);
-        }
-        previousStart = start;
-        int slot = start;
-        while (order[slot] != Unfilled) {
-            slot = slot == count ? 1 : slot + 1;
-        }
-        order[slot] = value;
-    }
-    return order;
+    return shuffledOrder(
+        count, [count] { return drawStartSlot(count); },
+        [] { std::this_thread::sleep_for(RedrawPause); });
 }
 
 } // namespace
