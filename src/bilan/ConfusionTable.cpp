@@ -1,5 +1,6 @@
 #include "bilan/ConfusionTable.h"
 
+#include "bilan/ScaleLabels.h"
 #include "quiz/ScaleTypes.h"
 
 #include <QHeaderView>
@@ -11,8 +12,6 @@ namespace {
 
 using history::ScaleCount;
 
-constexpr int CellSize = 30;
-
 const QColor RightColour(0x2E, 0x7D, 0x32);
 const QColor WrongColour(0xC6, 0x28, 0x28);
 const QColor GiveUpColour(0x61, 0x61, 0x61);
@@ -23,7 +22,21 @@ QColor shade(const QColor& full, double share) {
     return QColor(mix(255, full.red()), mix(255, full.green()), mix(255, full.blue()));
 }
 
+// A header labelled with the short name of type (or the give-up column's
+// name), the full name in its tooltip and for the screen reader.
+QTableWidgetItem* headerItem(int type) {
+    const QString fullName = type == 0 ? GiveUpColumnName.toString() : quiz::scaleName(type);
+    auto* header = new QTableWidgetItem(type == 0 ? fullName : shortScaleName(type));
+    header->setToolTip(fullName);
+    header->setData(Qt::AccessibleTextRole, fullName);
+    return header;
+}
+
 } // namespace
+
+int rowHeightFor(const QTableWidget& table) {
+    return table.fontMetrics().height() + 8;
+}
 
 void fillConfusionTable(QTableWidget& table, const history::PeriodCounts& period) {
     std::vector<int> rows;
@@ -51,21 +64,23 @@ void fillConfusionTable(QTableWidget& table, const history::PeriodCounts& period
         }
     }
 
+    // Cells about square, as small as a line of text, so that sixteen rows fit
+    // and the colours read as a grid; a column widens for a long count.
+    const int side = rowHeightFor(table);
     table.clear();
+    table.verticalHeader()->setMinimumSectionSize(side);
+    table.verticalHeader()->setDefaultSectionSize(side);
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.horizontalHeader()->setMinimumSectionSize(side);
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table.setRowCount(int(rows.size()));
     table.setColumnCount(int(columns.size()));
     for (int column = 0; column < int(columns.size()); ++column) {
-        const int type = columns[column];
-        auto* header =
-            new QTableWidgetItem(type == 0 ? GiveUpColumnName.toString() : QString::number(type));
-        header->setToolTip(type == 0 ? GiveUpColumnName.toString() : quiz::scaleName(type));
-        table.setHorizontalHeaderItem(column, header);
+        table.setHorizontalHeaderItem(column, headerItem(columns[column]));
     }
     for (int row = 0; row < int(rows.size()); ++row) {
         const int asked = rows[row];
-        auto* header = new QTableWidgetItem(QString::number(asked));
-        header->setToolTip(quiz::scaleName(asked));
-        table.setVerticalHeaderItem(row, header);
+        table.setVerticalHeaderItem(row, headerItem(asked));
         for (int column = 0; column < int(columns.size()); ++column) {
             const int answered = columns[column];
             const std::int64_t count = period.answers[asked][answered];
@@ -90,11 +105,6 @@ void fillConfusionTable(QTableWidget& table, const history::PeriodCounts& period
             table.setItem(row, column, cell);
         }
     }
-    // Cells at least about square, so that the colours read as a grid.
-    table.horizontalHeader()->setMinimumSectionSize(CellSize);
-    table.verticalHeader()->setMinimumSectionSize(CellSize);
-    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table.verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 } // namespace bilan

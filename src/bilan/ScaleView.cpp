@@ -1,9 +1,12 @@
 #include "bilan/ScaleView.h"
 
 #include "bilan/ConfusionTable.h"
+#include "bilan/RotatedHeader.h"
+#include "bilan/ScaleLabels.h"
 #include "quiz/ScaleTypes.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +38,47 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignC
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment | Qt::AlignVCenter);
     return item;
+}
+
+// The scale taken for, by the short name that heads the matrix's column.
+QTableWidgetItem* takenForCell(int type) {
+    auto* item = cell(type == 0 ? takenFor(type) : shortScaleName(type), Qt::AlignLeft);
+    if (type != 0) {
+        item->setToolTip(quiz::scaleName(type));
+        item->setData(Qt::AccessibleTextRole, quiz::scaleName(type));
+    }
+    return item;
+}
+
+// The figures' column headers; the long ones on two lines, so that the
+// figures and the matrix fit side by side.
+void setFigureHeaders(QTableWidget& table) {
+    const QStringList labels{QStringLiteral("N°"),
+                             QStringLiteral("Gamme"),
+                             QStringLiteral("Posée"),
+                             QStringLiteral("Juste du\npremier coup"),
+                             QStringLiteral("Réflexion\nmoy."),
+                             QStringLiteral("Le plus souvent\nprise pour")};
+    table.setColumnCount(int(labels.size()));
+    for (int column = 0; column < labels.size(); ++column) {
+        auto* header = new QTableWidgetItem(labels[column]);
+        header->setData(Qt::AccessibleTextRole, QString(labels[column]).replace(u'\n', u' '));
+        table.setHorizontalHeaderItem(column, header);
+    }
+}
+
+// The table, as high as its maximum height allows, over the room left.
+QVBoxLayout* aboveRoom(QTableWidget* table) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(table, 1);
+    column->addStretch();
+    return column;
+}
+
+// The height of table with all its rows and no scroll bar.
+int wholeHeight(const QTableWidget& table) {
+    return table.horizontalHeader()->sizeHint().height() + table.verticalHeader()->length() +
+           2 * table.frameWidth();
 }
 
 QString practiseText(const history::PeriodCounts& week) {
@@ -95,29 +139,29 @@ ScaleView::ScaleView(const history::History& history, QWidget* parent)
     periodChoice_->addItems(periodNames());
     top->addWidget(periodChoice_);
     top->addStretch(1);
-    layout->addLayout(top);
 
     figures_ = readOnlyTable();
-    figures_->setColumnCount(6);
-    figures_->setHorizontalHeaderLabels(
-        {QStringLiteral("N°"), QStringLiteral("Gamme"), QStringLiteral("Posée"),
-         QStringLiteral("Juste du premier coup"), QStringLiteral("Réflexion moy."),
-         QStringLiteral("Le plus souvent prise pour")});
+    setFigureHeaders(*figures_);
     figures_->verticalHeader()->hide();
+    figures_->verticalHeader()->setMinimumSectionSize(rowHeightFor(*figures_));
+    figures_->verticalHeader()->setDefaultSectionSize(rowHeightFor(*figures_));
+    figures_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     figures_->horizontalHeader()->setStretchLastSection(true);
     confusions_ = readOnlyTable();
+    confusions_->setHorizontalHeader(new RotatedHeader(confusions_));
 
-    // The figures take the room; the matrix, as wide as its columns, stands beside them.
-    auto* tables = new QHBoxLayout;
-    tables->addWidget(figures_, 1);
-    auto* matrix = new QVBoxLayout;
-    auto* matrixTitle =
+    // The matrix keeps the size of all its cells; the figures take the width
+    // left beside it. Both are as high as their rows, over the room below.
+    matrixTitle_ =
         new QLabel(QStringLiteral("Confusions : gamme posée (lignes) × réponse donnée (colonnes)"));
-    matrixTitle->setWordWrap(true);
-    matrix->addWidget(matrixTitle);
-    matrix->addWidget(confusions_, 1);
-    tables->addLayout(matrix);
+    matrixTitle_->setWordWrap(true);
+    auto* tables = new QGridLayout;
+    tables->addLayout(top, 0, 0);
+    tables->addWidget(matrixTitle_, 0, 1);
+    tables->addLayout(aboveRoom(figures_), 1, 0);
+    tables->addLayout(aboveRoom(confusions_), 1, 1);
+    tables->setColumnStretch(0, 1);
     layout->addLayout(tables, 1);
 
     practise_ = new QLabel(bilan::practiseText(history.periods[int(Period::LastSevenDays)]));
@@ -161,12 +205,16 @@ void ScaleView::showPeriod(Period period) {
         figures_->setItem(row, 2, cell(QString::number(figure.asked)));
         figures_->setItem(row, 3, cell(percent(figure.firstRightShare)));
         figures_->setItem(row, 4, cell(seconds(figure.averageThinkSeconds)));
-        figures_->setItem(row, 5, cell(takenFor(figure.mostOftenTakenFor), Qt::AlignLeft));
+        figures_->setItem(row, 5, takenForCell(figure.mostOftenTakenFor));
     }
+    figures_->setMaximumHeight(wholeHeight(*figures_));
     fillConfusionTable(*confusions_, counts);
-    confusions_->setFixedWidth(confusions_->verticalHeader()->sizeHint().width() +
-                               confusions_->horizontalHeader()->length() +
-                               2 * confusions_->frameWidth());
+    const int matrixWidth = confusions_->verticalHeader()->sizeHint().width() +
+                            confusions_->horizontalHeader()->length() +
+                            2 * confusions_->frameWidth();
+    confusions_->setFixedWidth(matrixWidth);
+    confusions_->setMaximumHeight(wholeHeight(*confusions_));
+    matrixTitle_->setMaximumWidth(matrixWidth);
 }
 
 QString ScaleView::practiseText() const {

@@ -39,6 +39,7 @@ private:
     QComboBox* periodChoice_ = nullptr;
     QTableWidget* figures_ = nullptr;
     QTableWidget* confusions_ = nullptr;
+    QLabel* matrixTitle_ = nullptr;
     QLabel* practise_ = nullptr;
     QLabel* message_ = nullptr;
     QLabel* status_ = nullptr;
