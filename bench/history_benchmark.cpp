@@ -46,7 +46,7 @@ void handOverRow(const QString& folder) {
         if (i % 20 == 0) {
             log.seriesEnded(true, moment);
         }
-        log.questionAsked(5, 1 + i % 4, 60, moment);
+        log.questionAsked(5, 1 + i % 4, 60, 0, false, moment);
         moment = moment.addSecs(7);
         timer.start();
         log.answered(1 + i % 4, 7, moment);

@@ -3,6 +3,7 @@
 #include "bilan/BilanView.h"
 #include "bilan/ScaleView.h"
 #include "history/AnswerRecorder.h"
+#include "history/StorePlace.h"
 #include "platform/files/TextFile.h"
 #include "results/ResultsFile.h"
 
@@ -37,9 +38,10 @@ BilanView* makeSeriesView() {
 }
 
 // The per-scale view of the answer history; throws StoreFailure when the
-// history cannot be read.
+// history cannot be read, or is not a regular file (looked at before it is
+// opened: a FIFO would hold the read).
 ScaleView* makeScaleView(const QString& path) {
-    if (!platform::FileExists(path)) {
+    if (history::storePlace(path) == history::StorePlace::Missing) {
         return new ScaleView(
             QStringLiteral("Aucune réponse enregistrée pour l'instant : le fichier "
                            "%1 n'existe pas encore. Il est créé à la première "
@@ -59,6 +61,24 @@ ScaleView* makeScaleViewOrMessage() {
     }
 }
 
+// The per-scale view for an image: a missing or unreadable history is a
+// failure (StoreFailure) whose text names the store and the reason.
+ScaleView* makeScaleViewForImage(const QString& path) {
+    try {
+        if (history::storePlace(path) == history::StorePlace::RegularFile) {
+            return makeScaleView(path);
+        }
+    } catch (const history::StoreFailure& error) {
+        throw history::StoreFailure(QStringLiteral("L'historique %1 ne peut être lu : %2")
+                                        .arg(path, QString::fromUtf8(error.what()))
+                                        .toStdString());
+    }
+    throw history::StoreFailure(
+        QStringLiteral("aucune réponse enregistrée : le fichier %1 n'existe pas")
+            .arg(path)
+            .toStdString());
+}
+
 int showWindow(bool perScale) {
     QTabWidget window;
     window.setWindowTitle(BilanTitle.toString());
@@ -76,13 +96,7 @@ int writeImage(const QString& pngPath, bool perScale) {
     try {
         if (perScale) {
             const QString path = history::historyPath();
-            if (!platform::FileExists(path)) {
-                throw history::StoreFailure(
-                    QStringLiteral("aucune réponse enregistrée : le fichier %1 n'existe pas")
-                        .arg(path)
-                        .toStdString());
-            }
-            picture.reset(makeScaleView(path));
+            picture.reset(makeScaleViewForImage(path));
         } else {
             picture.reset(makeBilanPicture(results::readResultsLog(resultsPath())));
         }

@@ -1,32 +1,14 @@
 #include "history/AnswerDatabase.h"
 
 #include "history/Schema.h"
+#include "history/StorePlace.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace history {
-namespace {
-
-// The reason given for a file of another kind at the store's place.
-void requireRegularFileOrNothing(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        throw StoreFailure(QStringLiteral("ce n'est pas un fichier ordinaire").toStdString());
-    }
-}
-
-// The name a damaged file at path is given, at moment.
-QString setAsidePath(const QString& path, const QDateTime& moment) {
-    return path + QStringLiteral(".endommagé-") +
-           moment.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-}
-
-} // namespace
 
 bool isDamage(const StoreFailure& failure) {
     const auto* sqlite = dynamic_cast<const SqliteFailure*>(&failure);
@@ -41,15 +23,26 @@ AnswerDatabase::AnswerDatabase(QString path) : path_(std::move(path)) {
             QStringLiteral("le dossier %1 ne peut être créé").arg(folder).toStdString());
     }
     // Opened as a write would open it: a damaged store is set aside and a
-    // new one begun.
-    writing([] {});
+    // new one begun. A file held busy now is opened by the first write.
+    try {
+        writing([] {});
+    } catch (const StoreFailure& failure) {
+        if (!failure.busy()) {
+            throw;
+        }
+    }
 }
 
 void AnswerDatabase::open() {
     connection_.reset();
     // A FIFO or a device at the store's place would hold SQLite's reads.
-    requireRegularFileOrNothing(path_);
+    storePlace(path_);
+    openedFile_ = fileIdentity(path_);
     auto connection = std::make_unique<Connection>(path_, Connection::Access::Create);
+    if (!openedFile_) {
+        // Made by this connection, or by another copy a moment before.
+        openedFile_ = fileIdentity(path_);
+    }
     check(connection->handle(),
           sqlite3_busy_timeout(connection->handle(), BusyTimeoutMilliseconds));
     // The first read of the file tells a damaged one or another kind of file,
@@ -68,21 +61,18 @@ void AnswerDatabase::open() {
 
 void AnswerDatabase::setAside() {
     connection_.reset();
-    const QString aside = setAsidePath(path_, QDateTime::currentDateTime());
-    if (!QFile::rename(path_, aside)) {
-        throw StoreFailure(QStringLiteral("le fichier endommagé ne peut être mis de côté sous %1")
-                               .arg(aside)
-                               .toStdString());
-    }
-    // Its write-ahead log belongs with it; the shared-memory index is
-    // rebuilt from the log by whoever opens it.
-    QFile::rename(path_ + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
-    QFile::remove(path_ + QStringLiteral("-shm"));
     seriesRows_.clear();
-    std::fprintf(stderr,
-                 "gammes : l'historique des réponses %s est endommagé ; il est mis de côté sous "
-                 "%s et un nouveau est commencé.\n",
-                 qPrintable(path_), qPrintable(aside));
+    if (!openedFile_) {
+        return;
+    }
+    const QString aside = setDamagedFileAside(path_, *openedFile_, QDateTime::currentDateTime());
+    // Empty: another copy of the program set it aside first.
+    if (!aside.isEmpty()) {
+        std::fprintf(stderr,
+                     "gammes : l'historique des réponses %s est endommagé ; il est mis de côté "
+                     "sous %s et un nouveau est commencé.\n",
+                     qPrintable(path_), qPrintable(aside));
+    }
 }
 
 template <typename Write> void AnswerDatabase::writing(Write write) {
@@ -106,8 +96,11 @@ std::int64_t AnswerDatabase::seriesRow(const AnswerRecord& answer) {
         return *found;
     }
     Statement insert(connection_->handle(),
-                     "INSERT INTO series (started_utc_ms, level) VALUES (?, ?)");
-    insert.bind(1, answer.seriesStartedUtcMs).bind(2, std::int64_t{answer.level}).run();
+                     "INSERT INTO series (started_utc_ms, level, targeted) VALUES (?, ?, ?)");
+    insert.bind(1, answer.seriesStartedUtcMs)
+        .bind(2, std::int64_t{answer.level})
+        .bind(3, std::int64_t{answer.targeted ? 1 : 0})
+        .run();
     const std::int64_t row = connection_->lastInsertedRow();
     seriesRows_.insert(answer.series, row);
     return row;
@@ -122,8 +115,8 @@ void AnswerDatabase::record(const AnswerRecord& answer) {
             const std::int64_t series = seriesRow(answer);
             Statement insert(connection_->handle(),
                              "INSERT INTO answer (series_id, answered_utc_ms, local_date, level, "
-                             "asked, tonic, answered, first_answer, think_seconds, replays) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                             "asked, tonic, answered, first_answer, think_seconds, replays, "
+                             "instrument) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, series)
                 .bind(2, answer.answeredUtcMs)
                 .bind(3, std::int64_t{answer.localDate})
@@ -138,6 +131,7 @@ void AnswerDatabase::record(const AnswerRecord& answer) {
             insert.bind(8, std::int64_t{answer.firstAnswer ? 1 : 0})
                 .bind(9, answer.thinkSeconds)
                 .bind(10, std::int64_t{answer.replays})
+                .bind(11, std::int64_t{answer.instrument})
                 .run();
             connection_->execute("COMMIT");
         } catch (...) {
@@ -163,6 +157,25 @@ void AnswerDatabase::endSeries(const SeriesEnd& end) {
             .bind(3, *found)
             .run();
     });
+}
+
+std::vector<quiz::QuestionOutcome> AnswerDatabase::firstAnswers() {
+    std::vector<quiz::QuestionOutcome> outcomes;
+    writing([this, &outcomes] {
+        outcomes.clear();
+        // Answers are numbered as they are committed, and a question's first
+        // answer comes before the next question is asked.
+        Statement select(connection_->handle(),
+                         "SELECT level, asked, answered, replays, think_seconds FROM answer "
+                         "WHERE first_answer = 1 ORDER BY id");
+        while (select.step()) {
+            outcomes.push_back({static_cast<int>(select.integer(0)),
+                                static_cast<int>(select.integer(1)),
+                                select.isNull(2) ? GaveUp : static_cast<int>(select.integer(2)),
+                                static_cast<int>(select.integer(3)), select.real(4)});
+        }
+    });
+    return outcomes;
 }
 
 } // namespace history

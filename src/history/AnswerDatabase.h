@@ -1,14 +1,18 @@
 // The answer store in an SQLite file: write-ahead logging so that readers and
 // another copy of the program go on while one writes, a busy timeout so that
 // two copies both record, and each answer committed as it comes, so that a
-// program killed at any moment leaves every answer recorded before.
+// program killed at any moment leaves every answer recorded before. A file
+// that another program holds busy longer than the timeout fails the write
+// with a busy StoreFailure; the next write tries again.
 #pragma once
 
 #include "history/AnswerStore.h"
+#include "history/SetAside.h"
 #include "history/Sqlite.h"
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace history {
 
@@ -19,12 +23,14 @@ public:
 
     // Opens, creates or upgrades the file at path (its folder made when
     // missing); a file that is not a database or is damaged is renamed aside
-    // (path + ".endommagé-" + the date and time) and a new one started.
-    // Throws StoreFailure when the file cannot be used.
+    // (see setDamagedFileAside) and a new one started. Throws StoreFailure
+    // when the file cannot be used; a file held busy is opened by the next
+    // write instead.
     explicit AnswerDatabase(QString path);
 
     void record(const AnswerRecord& answer) override;
     void endSeries(const SeriesEnd& end) override;
+    std::vector<quiz::QuestionOutcome> firstAnswers() override;
 
 private:
     void open();
@@ -36,6 +42,8 @@ private:
 
     const QString path_;
     std::unique_ptr<Connection> connection_;
+    // The file the connection opened: only that one is ever set aside.
+    std::optional<FileIdentity> openedFile_;
     // The file's row of each series of this run.
     QHash<SeriesNumber, std::int64_t> seriesRows_;
 };

@@ -30,6 +30,11 @@ struct AnswerRecord {
     double thinkSeconds = 0;
     // How many times the question was played again before this answer.
     std::int32_t replays = 0;
+    // The General MIDI program of the timbre the scale was played with; 0 is
+    // the piano.
+    std::int32_t instrument = 0;
+    // The answer's series is a targeted practice.
+    bool targeted = false;
 
     bool operator==(const AnswerRecord&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "history/HistoryModule.h"
 
 #include <QDir>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -11,62 +12,140 @@
 
 namespace history {
 
-struct AnswerRecorder::Shared {
-    using Entry = std::variant<AnswerRecord, SeriesEnd>;
+namespace {
 
-    Shared(AnswerStoreOpener opener, QString path)
-        : opener(std::move(opener)), path(std::move(path)) {}
+using Clock = std::chrono::steady_clock;
+
+// "1 réponse n'est pas enregistrée", "3 réponses ne sont pas enregistrées".
+QString answersNotRecorded(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 réponse n'est pas enregistrée")
+                      : QStringLiteral("%1 réponses ne sont pas enregistrées").arg(count);
+}
+
+// "5 min", "90 s".
+QString durationText(std::chrono::milliseconds duration) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(seconds / 60)
+                             : QStringLiteral("%1 s").arg(seconds);
+}
+
+} // namespace
+
+struct AnswerRecorder::Shared {
+    using Item = std::variant<AnswerRecord, SeriesEnd>;
+    struct Entry {
+        Item item;
+        Clock::time_point handed;
+    };
+    enum class Outcome { Written, Busy, Failed };
+
+    Shared(AnswerStoreOpener opener, QString path, std::chrono::milliseconds busyLimit)
+        : opener(std::move(opener)), path(std::move(path)), busyLimit(busyLimit) {}
 
     void run();
+    Outcome write(const Item& item);
+    // Drops the entries waiting; the caller holds the mutex.
+    void dropWaiting(const QString& why);
     // One line on stderr, the first time the store fails in this run.
     void report(const QString& reason);
+    QString nativePath() const { return QDir::toNativeSeparators(path); }
 
     const AnswerStoreOpener opener;
     const QString path;
+    const std::chrono::milliseconds busyLimit;
+    // The writer thread's own.
+    std::unique_ptr<AnswerStore> store;
     bool reported = false;
 
     // Guards what follows.
     std::mutex mutex;
     std::condition_variable changed;
+    // The front entry stays until it is written or given up.
     std::deque<Entry> queue;
+    AnswerWritten answerWritten;
     bool writing = false;
     bool stopping = false;
+    // The program's end waited long enough: the writer leaves what it holds.
+    bool abandoned = false;
 };
 
 void AnswerRecorder::Shared::run() {
     QString failure;
-    std::unique_ptr<AnswerStore> store = opener ? opener(path, failure) : nullptr;
+    store = opener ? opener(path, failure) : nullptr;
     if (!store) {
         report(failure);
     }
+    auto retry = FirstRetry;
     std::unique_lock lock(mutex);
     for (;;) {
         changed.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (queue.empty()) {
+        if (queue.empty() || abandoned) {
             return;
         }
-        const Entry entry = std::move(queue.front());
-        queue.pop_front();
+        const Entry entry = queue.front();
+        const AnswerWritten written = answerWritten;
         writing = true;
         lock.unlock();
-        if (store) {
+        const Outcome outcome = write(entry.item);
+        const auto* answer = std::get_if<AnswerRecord>(&entry.item);
+        if (outcome == Outcome::Written && answer != nullptr && written) {
             try {
-                std::visit(
-                    [&store](const auto& item) {
-                        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, AnswerRecord>) {
-                            store->record(item);
-                        } else {
-                            store->endSeries(item);
-                        }
-                    },
-                    entry);
+                written(*store, *answer);
             } catch (const StoreFailure& error) {
                 report(QString::fromUtf8(error.what()));
             }
         }
         lock.lock();
         writing = false;
+        if (abandoned) {
+            return;
+        }
+        if (outcome != Outcome::Busy) {
+            queue.pop_front();
+            retry = FirstRetry;
+        } else if (Clock::now() - entry.handed >= busyLimit) {
+            dropWaiting(QStringLiteral("un autre programme le tient occupé depuis plus de %1")
+                            .arg(durationText(busyLimit)));
+            retry = FirstRetry;
+        } else {
+            // Only the program's end giving up cuts the pause short.
+            changed.wait_for(lock, retry, [this] { return abandoned; });
+            retry = std::min(retry * 2, LastRetry);
+        }
         changed.notify_all();
+    }
+}
+
+AnswerRecorder::Shared::Outcome AnswerRecorder::Shared::write(const Item& item) {
+    if (!store) {
+        return Outcome::Failed;
+    }
+    try {
+        if (const auto* answer = std::get_if<AnswerRecord>(&item)) {
+            store->record(*answer);
+        } else {
+            store->endSeries(std::get<SeriesEnd>(item));
+        }
+        return Outcome::Written;
+    } catch (const StoreFailure& error) {
+        if (error.busy()) {
+            return Outcome::Busy;
+        }
+        report(QString::fromUtf8(error.what()));
+        return Outcome::Failed;
+    }
+}
+
+void AnswerRecorder::Shared::dropWaiting(const QString& why) {
+    const auto answers = std::count_if(queue.begin(), queue.end(), [](const Entry& entry) {
+        return std::holds_alternative<AnswerRecord>(entry.item);
+    });
+    queue.clear();
+    if (answers > 0) {
+        std::fprintf(stderr,
+                     "gammes : l'historique des réponses %s ne peut être écrit : %s ; %s.\n",
+                     qPrintable(nativePath()), qPrintable(why),
+                     qPrintable(answersNotRecorded(std::size_t(answers))));
     }
 }
 
@@ -78,11 +157,12 @@ void AnswerRecorder::Shared::report(const QString& reason) {
     std::fprintf(stderr,
                  "gammes : l'historique des réponses %s n'est pas tenu : %s ; le quiz continue "
                  "sans lui.\n",
-                 qPrintable(QDir::toNativeSeparators(path)), qPrintable(reason));
+                 qPrintable(nativePath()), qPrintable(reason));
 }
 
-AnswerRecorder::AnswerRecorder(AnswerStoreOpener opener, QString path)
-    : shared_(std::make_shared<Shared>(std::move(opener), std::move(path))) {
+AnswerRecorder::AnswerRecorder(AnswerStoreOpener opener, QString path,
+                               std::chrono::milliseconds busyLimit)
+    : shared_(std::make_shared<Shared>(std::move(opener), std::move(path), busyLimit)) {
     writer_ = std::thread([shared = shared_] { shared->run(); });
 }
 
@@ -94,6 +174,12 @@ AnswerRecorder::~AnswerRecorder() {
         shared_->changed.notify_all();
         written = shared_->changed.wait_for(
             lock, FinishWait, [this] { return shared_->queue.empty() && !shared_->writing; });
+        if (!written) {
+            shared_->abandoned = true;
+            shared_->dropWaiting(QStringLiteral("un autre programme le tient encore occupé à la "
+                                                "fin du programme"));
+            shared_->changed.notify_all();
+        }
     }
     if (written) {
         writer_.join();
@@ -111,11 +197,16 @@ void AnswerRecorder::hand(std::function<void(Shared&)> add) {
 }
 
 void AnswerRecorder::record(const AnswerRecord& answer) {
-    hand([&answer](Shared& shared) { shared.queue.emplace_back(answer); });
+    hand([&answer](Shared& shared) { shared.queue.push_back({answer, Clock::now()}); });
 }
 
 void AnswerRecorder::endSeries(const SeriesEnd& end) {
-    hand([&end](Shared& shared) { shared.queue.emplace_back(end); });
+    hand([&end](Shared& shared) { shared.queue.push_back({end, Clock::now()}); });
+}
+
+void AnswerRecorder::setAnswerWritten(AnswerWritten answerWritten) {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->answerWritten = std::move(answerWritten);
 }
 
 void AnswerRecorder::waitUntilWritten() {

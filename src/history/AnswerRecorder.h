@@ -1,7 +1,9 @@
 // Hands answers to the answer store on a thread of its own, so that the
 // window never waits for the file. The store is opened at the first answer;
 // when it cannot be opened or written, one line on stderr says so and the
-// quiz goes on without it.
+// quiz goes on without it. A store that another program holds busy is only
+// waited for: the answers wait in memory, in order, and are written once it
+// is free.
 #pragma once
 
 #include "history/AnswerRecord.h"
@@ -28,8 +30,20 @@ AnswerStoreOpener moduleStoreOpener();
 
 class AnswerRecorder {
 public:
-    AnswerRecorder(AnswerStoreOpener opener, QString path);
-    // Writes what was handed over (waiting at most FinishWait), then stops.
+    // How long an answer waits for a busy store before the answers waiting
+    // are dropped, with one line on stderr that says how many.
+    static constexpr std::chrono::milliseconds BusyLimit = std::chrono::minutes(5);
+    // The pause between two tries on a busy store: the first, doubled after
+    // each busy try up to the last. Each try also waits inside the store
+    // (AnswerDatabase::BusyTimeoutMilliseconds).
+    static constexpr std::chrono::milliseconds FirstRetry{100};
+    static constexpr std::chrono::milliseconds LastRetry{2000};
+
+    AnswerRecorder(AnswerStoreOpener opener, QString path,
+                   std::chrono::milliseconds busyLimit = BusyLimit);
+    // Writes what was handed over (waiting at most FinishWait), then stops;
+    // answers still not written then are dropped, and a line on stderr says
+    // how many.
     ~AnswerRecorder();
     AnswerRecorder(const AnswerRecorder&) = delete;
     AnswerRecorder& operator=(const AnswerRecorder&) = delete;
@@ -39,6 +53,16 @@ public:
     void endSeries(const SeriesEnd& end);
     // Waits until everything handed over so far has been written or given up.
     void waitUntilWritten();
+
+    // Called on the writer thread after each answer it has written, with the
+    // store (open, and holding that answer) and the answer: in the order the
+    // answers were given, one call per answer written. An answer that waited
+    // for a busy store is followed by its call once it is written; a dropped
+    // or failed answer has none. The window's thread never waits for it, but
+    // the next answer's write does. A StoreFailure it throws is reported as a
+    // write's would be, and recording goes on. An empty function removes it.
+    using AnswerWritten = std::function<void(AnswerStore&, const AnswerRecord&)>;
+    void setAnswerWritten(AnswerWritten answerWritten);
 
     // How long the program's end waits for answers still being written.
     static constexpr auto FinishWait = std::chrono::seconds(3);

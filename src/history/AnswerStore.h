@@ -4,16 +4,25 @@
 #pragma once
 
 #include "history/AnswerRecord.h"
+#include "quiz/QuestionOutcome.h"
 
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
 namespace history {
 
 // A store that cannot be read or written; what() is a plain French reason.
+// busy(): another program holds the file for now, and the same write may
+// succeed once it lets go.
 class StoreFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreFailure(const std::string& reason, bool busy = false)
+        : std::runtime_error(reason), busy_(busy) {}
+    bool busy() const { return busy_; }
+
+private:
+    bool busy_;
 };
 
 class AnswerStore {
@@ -23,13 +32,18 @@ public:
     // written before stays.
     virtual void record(const AnswerRecord& answer) = 0;
     virtual void endSeries(const SeriesEnd& end) = 0;
+    // The first answer of every question in the store, in the order the
+    // questions were asked. Throws StoreFailure when the file cannot be read.
+    virtual std::vector<quiz::QuestionOutcome> firstAnswers() = 0;
 };
 
 } // namespace history
 
 // Opens the store at path, creating it, bringing its schema up to date, or
 // setting a damaged file aside and starting a new one. Null, with *failure
-// set to the reason, when it cannot be used. The caller owns the store.
+// set to the reason, when it cannot be used. A file that another program
+// holds busy is opened at the first write that finds it free. The caller
+// owns the store.
 extern "C" history::AnswerStore* openAnswerStore(const QString* path, QString* failure);
 // Writes every answer of the store at storePath as CSV to outPath ("-" for
 // the standard output). Returns the exit status: 0, or 1 with a message on

@@ -2,6 +2,7 @@
 
 #include "history/Schema.h"
 #include "history/Sqlite.h"
+#include "history/StorePlace.h"
 #include "quiz/ScaleTypes.h"
 
 #include <QDateTime>
@@ -106,7 +107,9 @@ QStringList csvHeader() {
             QStringLiteral("réponse"),
             QStringLiteral("première réponse"),
             QStringLiteral("réflexion (s)"),
-            QStringLiteral("réécoutes")};
+            QStringLiteral("réécoutes"),
+            QStringLiteral("instrument"),
+            QStringLiteral("série ciblée")};
 }
 
 QString csvField(const QString& text) {
@@ -120,6 +123,8 @@ QString csvField(const QString& text) {
 }
 
 void writeAnswersCsv(const QString& storePath, QIODevice& out) {
+    // A FIFO or a device would hold the read.
+    requireStoreFile(storePath);
     Connection connection(storePath, Connection::Access::ReadOnly);
     QByteArray block;
     block.reserve(BlockBytes + 1024);
@@ -128,7 +133,8 @@ void writeAnswersCsv(const QString& storePath, QIODevice& out) {
         header << csvField(name);
     }
     block += header.join(u',').toUtf8() + "\r\n";
-    if (schemaVersion(connection) > 0) {
+    const int version = schemaVersion(connection);
+    if (version > 0) {
         // Names by type, made once: the same names as the answer buttons.
         std::array<QByteArray, 17> names;
         for (int type = 1; type <= 16; ++type) {
@@ -137,11 +143,15 @@ void writeAnswersCsv(const QString& storePath, QIODevice& out) {
         const auto name = [&names](std::int64_t type) {
             return type >= 1 && type <= 16 ? names[type] : QByteArray::number(type);
         };
-        Statement select(
-            connection.handle(),
-            "SELECT a.series_id, s.started_utc_ms, a.answered_utc_ms, a.local_date, "
-            "a.level, a.asked, a.tonic, a.answered, a.first_answer, a.think_seconds, "
-            "a.replays FROM answer a JOIN series s ON s.id = a.series_id ORDER BY a.id");
+        // A file of the first version, read as it is, knows no timbre: the
+        // piano, and no targeted practice.
+        const QByteArray sql =
+            QByteArray("SELECT a.series_id, s.started_utc_ms, a.answered_utc_ms, a.local_date, "
+                       "a.level, a.asked, a.tonic, a.answered, a.first_answer, a.think_seconds, "
+                       "a.replays, ") +
+            (version >= 2 ? "a.instrument, s.targeted" : "0, 0") +
+            " FROM answer a JOIN series s ON s.id = a.series_id ORDER BY a.id";
+        Statement select(connection.handle(), sql.constData());
         IsoTimes seriesTimes;
         IsoTimes answerTimes;
         while (select.step()) {
@@ -166,7 +176,9 @@ void writeAnswersCsv(const QString& storePath, QIODevice& out) {
             appendNumber(block, select.real(9));
             block.append(',');
             appendNumber(block, select.integer(10));
-            block.append("\r\n");
+            block.append(',');
+            appendNumber(block, select.integer(11));
+            block.append(select.integer(12) != 0 ? ",oui\r\n" : ",non\r\n");
             if (block.size() >= BlockBytes) {
                 write(out, block);
                 block.clear();

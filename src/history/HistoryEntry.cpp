@@ -3,6 +3,7 @@
 #include "history/AnswerDatabase.h"
 #include "history/AnswerStore.h"
 #include "history/CsvExport.h"
+#include "history/StorePlace.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -19,12 +20,15 @@ history::AnswerStore* openAnswerStore(const QString* path, QString* failure) {
 
 int exportAnswers(const QString* storePath, const QString* outPath) {
     QTextStream err(stderr);
-    if (!QFile::exists(*storePath)) {
-        err << QStringLiteral("gammes : aucune réponse enregistrée : le fichier %1 n'existe pas.\n")
-                   .arg(*storePath);
-        return 1;
-    }
     try {
+        // Looked at before anything is opened: a FIFO would hold the read,
+        // and nothing is written for a store that cannot be read.
+        if (history::storePlace(*storePath) == history::StorePlace::Missing) {
+            err << QStringLiteral(
+                       "gammes : aucune réponse enregistrée : le fichier %1 n'existe pas.\n")
+                       .arg(*storePath);
+            return 1;
+        }
         if (*outPath == QStringLiteral("-")) {
             QFile out;
             if (!out.open(stdout, QIODevice::WriteOnly)) {

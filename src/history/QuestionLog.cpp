@@ -11,7 +11,8 @@ QuestionLog::QuestionLog()
 QuestionLog::QuestionLog(AnswerSink answers, SeriesEndSink seriesEnds)
     : answers_(std::move(answers)), seriesEnds_(std::move(seriesEnds)) {}
 
-void QuestionLog::questionAsked(int level, int asked, int tonic, const QDateTime& moment) {
+void QuestionLog::questionAsked(int level, int asked, int tonic, int instrument, bool targeted,
+                                const QDateTime& moment) {
     if (!seriesOpen_) {
         seriesOpen_ = true;
         seriesAnswered_ = false;
@@ -21,6 +22,8 @@ void QuestionLog::questionAsked(int level, int asked, int tonic, const QDateTime
     level_ = level;
     asked_ = asked;
     tonic_ = tonic;
+    instrument_ = instrument;
+    targeted_ = targeted;
     answerCount_ = 0;
     replays_ = 0;
 }
@@ -45,6 +48,8 @@ void QuestionLog::answered(int answered, double thinkSeconds, const QDateTime& m
     record.firstAnswer = answerCount_ == 0;
     record.thinkSeconds = thinkSeconds;
     record.replays = replays_;
+    record.instrument = instrument_;
+    record.targeted = targeted_;
     ++answerCount_;
     seriesAnswered_ = true;
     answers_(record);

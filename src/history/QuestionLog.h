@@ -19,9 +19,11 @@ public:
     QuestionLog();
     QuestionLog(AnswerSink answers, SeriesEndSink seriesEnds);
 
-    // A question of scale type asked on tonic was put at level, at moment
-    // (local time). The first question of a series begins it.
-    void questionAsked(int level, int asked, int tonic, const QDateTime& moment);
+    // A question of scale type asked on tonic was put at level, played with
+    // the General MIDI program instrument, in a targeted practice or not, at
+    // moment (local time). The first question of a series begins it.
+    void questionAsked(int level, int asked, int tonic, int instrument, bool targeted,
+                       const QDateTime& moment);
     void replayed();
     // An answer to the open question: a scale type, or GaveUp; thinkSeconds
     // as the score panel counts them.
@@ -41,6 +43,8 @@ private:
     int level_ = 0;
     int asked_ = 0;
     int tonic_ = 0;
+    int instrument_ = 0;
+    bool targeted_ = false;
     int answerCount_ = 0;
     int replays_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "history/AnswerRecord.h"
 #include "history/Schema.h"
 #include "history/Sqlite.h"
+#include "history/StorePlace.h"
 
 #include <algorithm>
 
@@ -99,6 +100,8 @@ std::vector<ScaleFigure> scalesToPractise(const PeriodCounts& counts) {
 }
 
 History readHistory(const QString& path, const QDate& today) {
+    // A FIFO or a device would hold the read.
+    requireStoreFile(path);
     Connection connection(path, Connection::Access::ReadOnly);
     History history;
     // A file that has never held an answer may not have the tables yet.

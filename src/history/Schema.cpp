@@ -41,6 +41,12 @@ constexpr std::array<const char*, SchemaVersion> Steps{
     CREATE INDEX answer_by_date ON answer (local_date);
     CREATE INDEX answer_by_series ON answer (series_id);
     )sql",
+    // 1 -> 2: the timbre each answer's scale was played with (a General MIDI
+    // program, 0 the piano), and whether a series is a targeted practice.
+    R"sql(
+    ALTER TABLE answer ADD COLUMN instrument INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE series ADD COLUMN targeted INTEGER NOT NULL DEFAULT 0;
+    )sql",
 };
 
 } // namespace

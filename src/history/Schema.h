@@ -6,7 +6,7 @@ namespace history {
 
 class Connection;
 
-inline constexpr int SchemaVersion = 1;
+inline constexpr int SchemaVersion = 2;
 
 // Brings the file's schema from its version up to SchemaVersion in one
 // transaction; a new, empty file gets the whole schema. Throws StoreFailure

@@ -31,7 +31,9 @@ QString reason(int code, const QString& message) {
 } // namespace
 
 SqliteFailure::SqliteFailure(int code, const QString& message)
-    : StoreFailure(reason(code, message).toStdString()), code_(code) {}
+    : StoreFailure(reason(code, message).toStdString(),
+                   code == SQLITE_BUSY || code == SQLITE_LOCKED),
+      code_(code) {}
 
 void check(sqlite3* database, int resultCode) {
     if (resultCode == SQLITE_OK || resultCode == SQLITE_ROW || resultCode == SQLITE_DONE) {

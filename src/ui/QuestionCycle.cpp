@@ -47,7 +47,7 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     affiche();
     platform::Randomize();
     Tonic = platform::Random(TonicRange) + LowestTonic;
-    answerLog_.questionAsked(Level, ScaleType, Tonic, platform::Now());
+    answerLog_.questionAsked(Level, ScaleType, Tonic, 0, false, platform::Now());
     Audition();
     announcer_->hideQuietly(BitBtn1);
     announcer_->announceWhenQuiet(QuestionReady);

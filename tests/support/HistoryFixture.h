@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/AnswerRecord.h"
+#include "history/AnswerRecorder.h"
 
 #include <QDate>
 #include <QString>
@@ -22,3 +23,10 @@ history::AnswerRecord fixtureAnswer(history::SeriesNumber series, const QDate& d
 // - series 3, today: scale 2 given up at once; scale 1 right at once.
 // Scale 16 is never asked.
 void writeFixtureStore(const QString& path);
+
+// Opens the answer database as the history module does, without loading it.
+history::AnswerStoreOpener databaseOpener();
+
+// Writes a store of the schema's first version at path (its folder made):
+// one series of level 5 and one answer, scale 3 answered right at once.
+void writeFirstVersionStore(const QString& path);

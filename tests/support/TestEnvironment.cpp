@@ -27,6 +27,17 @@ public:
         const std::lock_guard lock(history_->mutex);
         history_->ends.push_back(end);
     }
+    std::vector<quiz::QuestionOutcome> firstAnswers() override {
+        const std::lock_guard lock(history_->mutex);
+        std::vector<quiz::QuestionOutcome> outcomes;
+        for (const history::AnswerRecord& answer : history_->answers) {
+            if (answer.firstAnswer) {
+                outcomes.push_back({answer.level, answer.asked, answer.answered, answer.replays,
+                                    answer.thinkSeconds});
+            }
+        }
+        return outcomes;
+    }
 
 private:
     std::shared_ptr<TestEnvironment::RecordedHistory> history_;

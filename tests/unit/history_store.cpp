@@ -2,6 +2,7 @@
 // schema's version and its upgrade, files that are damaged or of another
 // kind, another copy holding the file, two copies writing at once, and a
 // program killed while it records.
+#include "ChildProcess.h"
 #include "HistoryFixture.h"
 #include "history/AnswerDatabase.h"
 #include "history/Schema.h"
@@ -62,6 +63,8 @@ TEST_F(HistoryStore, KeepsEveryFieldOfAnAnswerAndItsSeries) {
         wrong.replays = 2;
         wrong.tonic = 71;
         wrong.level = 3;
+        wrong.instrument = 73;
+        wrong.targeted = true;
         store.record(wrong);
         store.record(fixtureAnswer(7, FixtureToday, 9, 4, history::GaveUp, false, 6));
         store.endSeries({7, 1'800'000'000'000, true});
@@ -70,13 +73,13 @@ TEST_F(HistoryStore, KeepsEveryFieldOfAnAnswerAndItsSeries) {
     }
     const std::int64_t start =
         QDateTime(FixtureToday, QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch();
-    EXPECT_EQ(rows("SELECT id, started_utc_ms, ended_utc_ms, level, logged FROM series"),
-              (std::vector<std::vector<std::int64_t>>{{1, start, 1'800'000'000'000, 3, 1}}));
+    EXPECT_EQ(rows("SELECT id, started_utc_ms, ended_utc_ms, level, logged, targeted FROM series"),
+              (std::vector<std::vector<std::int64_t>>{{1, start, 1'800'000'000'000, 3, 1, 1}}));
     EXPECT_EQ(rows("SELECT series_id, answered_utc_ms, local_date, level, asked, tonic, answered, "
-                   "first_answer, think_seconds, replays FROM answer ORDER BY id"),
+                   "first_answer, think_seconds, replays, instrument FROM answer ORDER BY id"),
               (std::vector<std::vector<std::int64_t>>{
-                  {1, start + 5'000, 20261217, 3, 4, 71, 9, 1, 3, 2},
-                  {1, start + 9'000, 20261217, 5, 4, 60, -1, 0, 6, 0}}));
+                  {1, start + 5'000, 20261217, 3, 4, 71, 9, 1, 3, 2, 73},
+                  {1, start + 9'000, 20261217, 5, 4, 60, -1, 0, 6, 0, 0}}));
     Connection connection(path(), Connection::Access::ReadOnly);
     Statement mode(connection.handle(), "PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
@@ -84,35 +87,39 @@ TEST_F(HistoryStore, KeepsEveryFieldOfAnAnswerAndItsSeries) {
 }
 
 TEST_F(HistoryStore, AFileOfTheFirstVersionIsOpenedWithItsAnswers) {
-    // The first version's tables, as a copy of the program that made them left them.
-    QDir().mkpath(QFileInfo(path()).path());
-    {
-        Connection connection(path(), Connection::Access::Create);
-        connection.execute(R"sql(
-            CREATE TABLE series (id INTEGER PRIMARY KEY, started_utc_ms INTEGER NOT NULL,
-                ended_utc_ms INTEGER, level INTEGER NOT NULL, logged INTEGER NOT NULL DEFAULT 0);
-            CREATE TABLE answer (id INTEGER PRIMARY KEY,
-                series_id INTEGER NOT NULL REFERENCES series(id),
-                answered_utc_ms INTEGER NOT NULL, local_date INTEGER NOT NULL,
-                level INTEGER NOT NULL, asked INTEGER NOT NULL CHECK (asked BETWEEN 1 AND 16),
-                tonic INTEGER NOT NULL, answered INTEGER CHECK (answered BETWEEN 1 AND 16),
-                first_answer INTEGER NOT NULL, think_seconds REAL NOT NULL,
-                replays INTEGER NOT NULL);
-            CREATE INDEX answer_by_kind ON answer (asked, answered, first_answer, think_seconds);
-            CREATE INDEX answer_by_date ON answer (local_date);
-            CREATE INDEX answer_by_series ON answer (series_id);
-            INSERT INTO series VALUES (1, 0, 1, 5, 1);
-            INSERT INTO answer VALUES (1, 1, 0, 20261201, 5, 3, 60, 3, 1, 4, 0);
-            PRAGMA user_version = 1;)sql");
-    }
+    writeFirstVersionStore(path());
     {
         AnswerDatabase store(path());
         store.record(fixtureAnswer(1, FixtureToday, 1, 2, 2, true));
     }
-    EXPECT_EQ(answerCount(), 2);
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM series")[0][0], 2);
+    // The earlier answer and series were played on the piano, in no targeted practice.
+    EXPECT_EQ(rows("SELECT id, instrument FROM answer ORDER BY id"),
+              (std::vector<std::vector<std::int64_t>>{{1, 0}, {2, 0}}));
+    EXPECT_EQ(rows("SELECT id, targeted FROM series ORDER BY id"),
+              (std::vector<std::vector<std::int64_t>>{{1, 0}, {2, 0}}));
     Connection connection(path(), Connection::Access::ReadOnly);
     EXPECT_EQ(history::schemaVersion(connection), history::SchemaVersion);
+}
+
+// What the mastery rule and the targeted draw read: each question's first
+// answer, in the order the questions were asked, across series and runs.
+TEST_F(HistoryStore, FirstAnswersComeInTheOrderTheQuestionsWereAsked) {
+    writeFixtureStore(path());
+    AnswerDatabase store(path());
+    history::AnswerRecord replayed = fixtureAnswer(4, FixtureToday, 30, 7, 8, true, 6.5);
+    replayed.level = 2;
+    replayed.replays = 3;
+    store.record(replayed);
+    store.record(fixtureAnswer(4, FixtureToday, 31, 7, 7, false));
+    using Outcome = quiz::QuestionOutcome;
+    std::vector<Outcome> expected{{5, 1, 1, 0, 3}, {5, 2, 3, 0, 4}};
+    for (const int wrong : {6, 6, 7, 6, 6}) {
+        expected.push_back({5, 5, wrong, 0, 2});
+    }
+    expected.insert(
+        expected.end(),
+        {{5, 5, 5, 0, 1}, {5, 2, history::GaveUp, 0, 9}, {5, 1, 1, 0, 2}, {2, 7, 8, 3, 6.5}});
+    EXPECT_EQ(store.firstAnswers(), expected);
 }
 
 TEST_F(HistoryStore, AFileOfALaterVersionIsLeftAsItIs) {
@@ -227,44 +234,12 @@ TEST_F(HistoryStore, AnotherCopyHoldingTheFileTooLongFailsTheWriteAlone) {
     } catch (const history::StoreFailure& failure) {
         EXPECT_TRUE(QString::fromUtf8(failure.what()).contains(QStringLiteral("autre copie")))
             << failure.what();
+        EXPECT_TRUE(failure.busy());
     }
     other.execute("COMMIT");
     // Once the other copy lets go, the next answer is written.
     store.record(fixtureAnswer(1, FixtureToday, 3, 4, 4, true));
     EXPECT_EQ(answerCount(), 2);
-}
-
-// A copy of the program: a child process that runs body with the write end of
-// a pipe, whose read end the parent keeps to hear how far it got.
-struct Child {
-    pid_t pid = -1;
-    int reports = -1;
-
-    // Waits for the child's end; its status as waitpid gives it.
-    int wait() {
-        ::close(reports);
-        int status = 0;
-        return ::waitpid(pid, &status, 0) == pid ? status : -1;
-    }
-};
-
-Child startChild(const std::function<void(int reports)>& body) {
-    int ends[2] = {-1, -1};
-    if (::pipe(ends) != 0) {
-        return {};
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ends[0]);
-        body(ends[1]);
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    return {pid, ends[0]};
-}
-
-bool exitedWell(int status) {
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Records count answers of series, reporting the number written after each
