@@ -17,7 +17,7 @@ constexpr std::array<Instrument, 8> Choices{{
     {16, "Orgue", 88},
     {25, "Guitare folk", 95},
     {48, "Cordes", 80},
-    {73, "Flûte", 68},
+    {73, "Flûte", 69},
     {71, "Clarinette", 58},
     {11, "Vibraphone", 112},
 }};

@@ -136,34 +136,41 @@ TEST_F(MidiInstrument, ScaleKeepsThePianosNotesAndTiming) {
     }
 }
 
-TEST_F(MidiInstrument, SignalsGetThePianoBackOnceAndTheNextScaleItsInstrument) {
+TEST_F(MidiInstrument, EachSignalGetsThePianoBackBeforeItsFirstNote) {
+    const std::vector<std::uint32_t> piano{programChange(1, midi::PianoProgram),
+                                           channelVolume(1, midi::DefaultChannelVolume)};
+    Midi->SetInstrument(clarinet().program);
+    for (void (TMidi::*signal)() :
+         {&TMidi::PlayCorrectSignal, &TMidi::PlayWrongSignal, &TMidi::PlayAbandonSignal}) {
+        Midi->PlayScale(QStringLiteral("maj"), 60, 400);
+        const std::size_t from = environment.midi->size();
+        (Midi->*signal)();
+
+        EXPECT_EQ(otherMessages(from), piano);
+        EXPECT_EQ(firstNoteOn(from), from + piano.size());
+    }
+}
+
+TEST_F(MidiInstrument, SignalsInARowSendThePianoOnceAndTheNextScaleItsInstrument) {
     Midi->SetInstrument(clarinet().program);
     const std::size_t from = playScaleAndSignals();
+    const std::vector<std::uint32_t> aroundSignals = otherMessages(from);
     const std::size_t againFrom = environment.midi->size();
     Midi->PlayScale(QStringLiteral("maj"), 60, 400);
 
     const std::vector<std::uint32_t> choice{programChange(1, clarinet().program),
                                             channelVolume(1, clarinet().volume)};
-    const std::vector<std::uint32_t> piano{programChange(1, midi::PianoProgram),
-                                           channelVolume(1, midi::DefaultChannelVolume)};
-    // Right after the scale's sixteen notes, before the right-answer
-    // signal's first note; the other two signals need nothing more.
-    const std::size_t signal = from + choice.size() + 2 * 16;
-    EXPECT_EQ((*environment.midi)[signal].message, piano[0]);
-    EXPECT_EQ((*environment.midi)[signal + 1].message, piano[1]);
-    EXPECT_EQ(firstNoteOn(signal), signal + 2);
-    EXPECT_EQ((*environment.midi)[signal + 2].message & 0xFFFF, 0x5690u);
-    std::vector<std::uint32_t> expected = choice;
-    expected.insert(expected.end(), piano.begin(), piano.end());
-    EXPECT_EQ(otherMessages(from), expected);
+    EXPECT_EQ(aroundSignals, (std::vector<std::uint32_t>{
+                                 choice[0], choice[1], programChange(1, midi::PianoProgram),
+                                 channelVolume(1, midi::DefaultChannelVolume)}));
     EXPECT_EQ(otherMessages(againFrom), choice);
 }
 
 TEST_F(MidiInstrument, PianoChosenAgainComesBackBeforeTheNextScale) {
     Midi->SetInstrument(clarinet().program);
     Midi->PlayScale(QStringLiteral("maj"), 60, 400);
-    Midi->SetInstrument(midi::PianoProgram);
     const std::size_t from = environment.midi->size();
+    Midi->SetInstrument(midi::PianoProgram);
     Midi->PlayScale(QStringLiteral("maj"), 60, 400);
 
     EXPECT_EQ(Midi->CurrentInstrument(), midi::PianoProgram);
