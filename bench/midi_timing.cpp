@@ -8,6 +8,10 @@
 //                           offline: its raw float samples to stdout, one line per note
 //                           to stderr: phrase note-length, note index, the frame of its
 //                           first sample on the play's timeline, its frame count
+//   play and reference take "--instrument PROGRAM" first to play the phrases on
+//   that instrument of the learner's choices (the piano by default)
+//   instruments           - the choices other than the piano: "PROGRAM NAME" a line
+#include "midi/Instruments.h"
 #include "midi/Umidi.h"
 #include "platform/Clock.h"
 #include "platform/midiout/MidiOut.h"
@@ -148,9 +152,10 @@ void idleCost() {
     Umidi::finalization();
 }
 
-void play(const std::vector<int>& lengths) {
+void play(int program, const std::vector<int>& lengths) {
     Umidi::initialization();
     std::fprintf(stderr, "OpenResult %d\n", Midi->OpenResult);
+    Midi->SetInstrument(program);
     platform::Sleep(500);
     playPhrases(lengths);
     Umidi::finalization();
@@ -176,8 +181,16 @@ struct SentNote {
     double onMs, offMs;
 };
 
-// The notes the phrases send, with the stamps the synthesizer places them by.
-std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
+// The messages the phrases send that are not notes (the channels silenced,
+// the instrument set), in order: they set the synthesizer as the play does.
+struct SentPhrases {
+    std::vector<std::uint32_t> setup;
+    std::vector<SentNote> notes;
+};
+
+// What the phrases send: the notes with the stamps the synthesizer places
+// them by, and the rest.
+SentPhrases sentPhrases(int program, const std::vector<int>& lengths) {
     auto recording = std::make_shared<platform::MidiRecording>();
     platform::setMidiDeviceProvider([recording] {
         platform::MidiDeviceList devices;
@@ -186,13 +199,18 @@ std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
     });
     Umidi::initialization();
     recording->clear();
+    Midi->SetInstrument(program);
     playPhrases(lengths);
     Umidi::finalization();
     platform::setMidiDeviceProvider({});
 
-    std::vector<SentNote> notes;
+    SentPhrases sent;
+    std::vector<SentNote>& notes = sent.notes;
     for (std::size_t i = 0; i < recording->size(); ++i) {
-        const auto [message, sent, stamp] = (*recording)[i];
+        const auto [message, sentMs, stamp] = (*recording)[i];
+        if ((message & 0xE0) != 0x80) {
+            sent.setup.push_back(message);
+        }
         if ((message & 0xF0) != 0x90 || ((message >> 16) & 0x7F) == 0) {
             continue;
         }
@@ -209,16 +227,17 @@ std::vector<SentNote> sentNotes(const std::vector<int>& lengths) {
             }
         }
     }
-    return notes;
+    return sent;
 }
 
 // Each note alone, rendered by the device exactly as it would render it in
 // the whole play: the rendering is anchored on a 64-frame block boundary of
 // the play's timeline, so the note falls on the same place within its block.
-void reference(const std::vector<int>& lengths) {
+void reference(int program, const std::vector<int>& lengths) {
     ExactClock clock;
     platform::setClock(&clock);
-    const std::vector<SentNote> notes = sentNotes(lengths);
+    const SentPhrases sent = sentPhrases(program, lengths);
+    const std::vector<SentNote>& notes = sent.notes;
     FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
                             FluidSynthDevice::Output::PulledByCaller);
     if (!device.open() || !device.waitUntilLoaded()) {
@@ -248,6 +267,9 @@ void reference(const std::vector<int>& lengths) {
             }
         }
     };
+    for (const std::uint32_t message : sent.setup) {
+        device.send(message);
+    }
     renderUntilIdle(false);
     constexpr double FramesPerMs = FluidSynthDevice::SampleRate / 1000.0;
     for (const SentNote& note : notes) {
@@ -271,9 +293,20 @@ void reference(const std::vector<int>& lengths) {
     platform::setClock(nullptr);
 }
 
-std::vector<int> phraseLengths(int argc, char* argv[]) {
+// The instrument given by "--instrument PROGRAM" after the mode (the piano
+// without it), and where the note lengths start.
+int instrumentArgument(int argc, char* argv[], int& next) {
+    next = 2;
+    if (argc > 3 && QLatin1String(argv[2]) == QLatin1String("--instrument")) {
+        next = 4;
+        return std::atoi(argv[3]);
+    }
+    return midi::PianoProgram;
+}
+
+std::vector<int> phraseLengths(int argc, char* argv[], int first) {
     std::vector<int> lengths;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         lengths.push_back(std::atoi(argv[i]));
     }
     if (lengths.empty()) {
@@ -293,12 +326,23 @@ int main(int argc, char* argv[]) {
         startupCost();
     } else if (mode == QLatin1String("idle")) {
         idleCost();
-    } else if (mode == QLatin1String("play")) {
-        play(phraseLengths(argc, argv));
-    } else if (mode == QLatin1String("reference")) {
-        reference(phraseLengths(argc, argv));
+    } else if (mode == QLatin1String("play") || mode == QLatin1String("reference")) {
+        int first = 0;
+        const int program = instrumentArgument(argc, argv, first);
+        const std::vector<int> lengths = phraseLengths(argc, argv, first);
+        if (mode == QLatin1String("play")) {
+            play(program, lengths);
+        } else {
+            reference(program, lengths);
+        }
+    } else if (mode == QLatin1String("instruments")) {
+        for (const midi::Instrument& instrument : midi::instruments()) {
+            if (instrument.program != midi::PianoProgram) {
+                std::printf("%d %s\n", instrument.program, instrument.name);
+            }
+        }
     } else {
-        std::fprintf(stderr, "usage: %s calls|startup|idle|play|reference\n", argv[0]);
+        std::fprintf(stderr, "usage: %s calls|startup|idle|instruments|play|reference\n", argv[0]);
         return 2;
     }
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sound benchmark: call timing, start-up cost, idle CPU, the level of each
-# sound, the timing of the notes as heard through a private PulseAudio pipe
+# sound (and of the questions on each instrument a learner may choose), the
+# timing of the notes as heard through a private PulseAudio pipe
 # sink recorded with parec (whatever buffer PULSE_LATENCY_MSEC makes the
 # server give), dropouts with two CPU-bound processes running, and click to
 # first sound (needs DISPLAY: an X server for the program's window). Prints
@@ -68,6 +69,15 @@ for latency in unset 20 50 200 500; do
   /usr/bin/python3 "$here/heard_onsets.py" "PULSE_LATENCY_MSEC $latency, 16 notes at 400, 180, 50 ms" \
     "$work/reference.raw" "$work/notes.txt" "$work/heard.raw"
 done
+
+# Each instrument a learner may choose, at the question's two speeds, as
+# heard without PULSE_LATENCY_MSEC: where its notes land against the grid.
+while read -r instrument name <&3; do
+  "$program" reference --instrument "$instrument" 400 180 >"$work/instrument.raw" 2>"$work/instrument.txt"
+  record_play --instrument "$instrument" 400 180
+  /usr/bin/python3 "$here/heard_onsets.py" "instrument: $name (program $instrument), 16 notes at 400 and 180 ms" \
+    "$work/instrument.raw" "$work/instrument.txt" "$work/heard.raw"
+done 3< <("$program" instruments)
 
 # Timing and dropouts under load: thirty questions while two CPU-bound
 # processes run (a step off the grid is rare enough to need as many).

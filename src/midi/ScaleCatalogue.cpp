@@ -83,10 +83,12 @@ void TMidi::PlayNoteString(const QString& notes, std::int32_t duration) {
 }
 
 void TMidi::PlayScaleUp(const QString& code, std::uint8_t tonic, std::int32_t duration) {
+    useProgram(scaleProgram_);
     PlayNoteString(midi::ascendingNoteString(code, tonic), duration);
 }
 
 void TMidi::PlayScaleDown(const QString& code, std::uint8_t tonic, std::int32_t duration) {
+    useProgram(scaleProgram_);
     PlayNoteString(midi::descendingNoteString(code, tonic), duration);
 }
 

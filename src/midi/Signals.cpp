@@ -1,5 +1,6 @@
 // The three feedback signals: rising after a right answer, falling after a
-// wrong one, a burst of random high notes on giving up.
+// wrong one, a burst of random high notes on giving up; all on the piano,
+// whatever instrument plays the scales.
 #include "midi/Umidi.h"
 
 #include "platform/Clock.h"
@@ -9,15 +10,18 @@
 #include <cmath>
 
 void TMidi::PlayCorrectSignal() {
+    useProgram(midi::PianoProgram);
     Midi->PlayNoteString(QStringLiteral("8687888990"), 50);
 }
 
 void TMidi::PlayWrongSignal() {
+    useProgram(midi::PianoProgram);
     Midi->PlayNoteString(QStringLiteral("3433323130"), 100);
 }
 
 void TMidi::PlayAbandonSignal() {
     const Playing playing(*this);
+    useProgram(midi::PianoProgram);
     platform::Clock& clock = platform::clock();
     for (int i = 0; i < AbandonNoteCount; ++i) {
         // Reseeded before every draw: each note depends on its own clock

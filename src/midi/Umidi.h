@@ -2,6 +2,8 @@
 // the scale catalogue with its playback, and the three feedback signals.
 #pragma once
 
+#include "midi/Instruments.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -25,6 +27,13 @@ public:
     void PlayCorrectSignal();
     void PlayWrongSignal();
     void PlayAbandonSignal();
+
+    // The instrument the scales are played with: a program of
+    // midi::instruments(); any other program gives the piano. The signals
+    // always sound on the piano. Until another instrument is chosen, nothing
+    // is sent for it.
+    void SetInstrument(int program);
+    int CurrentInstrument() const { return scaleProgram_; }
 
     std::uint32_t Handle = 0;
     std::int32_t OpenResult = 0;
@@ -55,9 +64,17 @@ private:
     // Sleeps until the clock reaches `ms` (not at all when it has passed).
     static void sleepUntil(double ms);
 
+    // Sets channel 1 to the program and its volume, unless it has them already.
+    void useProgram(std::uint8_t program);
+
     // Where the last note played ended, by the clock's stamps.
     double timelineEndMs_ = -1e300;
     int playingDepth_ = 0;
+    // The scales' instrument, and the one channel 1 was last set to (the
+    // piano, which every channel has when the device opens).
+    std::uint8_t scaleProgram_ = midi::PianoProgram;
+    std::uint8_t channelProgram_ = midi::PianoProgram;
+    bool samplesKept_ = false;
 };
 
 // The give-up burst: ten short notes, each drawn from 72..95.
