@@ -41,8 +41,13 @@ const QCommandLineOption
                                 "CSV (- : sur la sortie standard) et quitte."),
                  QStringLiteral("FICHIER"));
 
-const QList<QCommandLineOption> options{helpOption, versionOption,  bilanOption,
-                                        pngOption,  perScaleOption, exportOption};
+const QCommandLineOption
+    targetedOption(QStringLiteral("entrainement"),
+                   QStringLiteral("Commence par un entraînement ciblé : les gammes que vous "
+                                  "confondez reviennent plus souvent (ouvert avec le niveau 2)."));
+
+const QList<QCommandLineOption> options{helpOption,     versionOption, bilanOption,   pngOption,
+                                        perScaleOption, exportOption,  targetedOption};
 
 // "-h, --help" for the help's option column.
 QString optionNamesText(const QCommandLineOption& option) {
@@ -75,11 +80,24 @@ QString helpText() {
         answerKeys << QString(QLatin1Char(key));
     text += QStringLiteral("\nTouches :\n"
                            "  %1  les seize réponses, ligne par ligne des boutons\n"
-                           "  %2 nouvelle question, %3 réécouter, %4 abandonner\n")
+                           "  %2 nouvelle question, %3 réécouter, %4 abandonner\n"
+                           "  en entraînement ciblé : %5 écouter votre réponse après une erreur, "
+                           "%6 réécouter lentement\n")
                 .arg(answerKeys.join(u' '))
                 .arg(QLatin1Char(ui::AskKey))
                 .arg(QLatin1Char(ui::ReplayKey))
-                .arg(QLatin1Char(ui::GiveUpKey));
+                .arg(QLatin1Char(ui::GiveUpKey))
+                .arg(QLatin1Char(ui::ContrastKey))
+                .arg(QLatin1Char(ui::SlowReplayKey));
+    text += QStringLiteral(
+        "\nProgression :\n"
+        "  Au départ, seul le premier niveau (quatre gammes) est ouvert. Un niveau est\n"
+        "  acquis quand chacune de ses gammes a été posée au moins six fois à ce niveau\n"
+        "  ou au-dessus, avec au moins cinq bonnes réponses du premier coup sur les six\n"
+        "  dernières ; il ouvre le niveau suivant (le premier ouvre aussi « Rapide » et\n"
+        "  « Choix du timbre »). Ce qui est ouvert, et vos derniers choix, sont gardés\n"
+        "  dans ~/.config/" GAMMES_APP_ID "/gammes.conf ([Progression] niveaux=1..5,\n"
+        "  rapide=, timbre= ; [Choix] niveau=, vitesse=lent|rapide, instrument=).\n");
     return text;
 }
 
@@ -146,9 +164,13 @@ CommandLine readCommandLine(const QStringList& arguments, QTextStream& out, QTex
         return wrongCommandLine(err, QStringLiteral("l'option --par-gamme ne va qu'avec --bilan"));
     if (parser.isSet(exportOption) && parser.isSet(bilanOption))
         return wrongCommandLine(err, QStringLiteral("l'option --export ne va pas avec --bilan"));
+    if (parser.isSet(targetedOption) && (parser.isSet(exportOption) || parser.isSet(bilanOption)))
+        return wrongCommandLine(
+            err, QStringLiteral("l'option --entrainement ne va ni avec --bilan ni avec --export"));
     CommandLine commandLine;
     commandLine.bilan = parser.isSet(bilanOption);
     commandLine.perScale = parser.isSet(perScaleOption);
+    commandLine.targeted = parser.isSet(targetedOption);
     if (parser.isSet(pngOption))
         commandLine.pngPath = parser.value(pngOption);
     if (parser.isSet(exportOption))

@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<QString> pngPath;
     // --export FILE: write every recorded answer as CSV to FILE ("-": stdout).
     std::optional<QString> exportPath;
+    // --entrainement: start with a targeted practice (once the second level is open).
+    bool targeted = false;
 };
 
 // Reads the arguments (the program's name first, as QCoreApplication::arguments

@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
         TForm1 form;
         Umidi::initialization();
         installTerminationRequests(form);
+        if (commandLine.targeted)
+            form.startTargetedPractice();
         form.show();
         exitCode = application.exec();
         Umidi::finalization();

@@ -32,7 +32,7 @@ QString durationText(std::chrono::milliseconds duration) {
 } // namespace
 
 struct AnswerRecorder::Shared {
-    using Item = std::variant<AnswerRecord, SeriesEnd>;
+    using Item = std::variant<AnswerRecord, SeriesEnd, StoreReader>;
     struct Entry {
         Item item;
         Clock::time_point handed;
@@ -123,8 +123,10 @@ AnswerRecorder::Shared::Outcome AnswerRecorder::Shared::write(const Item& item) 
     try {
         if (const auto* answer = std::get_if<AnswerRecord>(&item)) {
             store->record(*answer);
+        } else if (const auto* end = std::get_if<SeriesEnd>(&item)) {
+            store->endSeries(*end);
         } else {
-            store->endSeries(std::get<SeriesEnd>(item));
+            std::get<StoreReader>(item)(*store);
         }
         return Outcome::Written;
     } catch (const StoreFailure& error) {
@@ -202,6 +204,10 @@ void AnswerRecorder::record(const AnswerRecord& answer) {
 
 void AnswerRecorder::endSeries(const SeriesEnd& end) {
     hand([&end](Shared& shared) { shared.queue.push_back({end, Clock::now()}); });
+}
+
+void AnswerRecorder::read(StoreReader reader) {
+    hand([&reader](Shared& shared) { shared.queue.push_back({std::move(reader), Clock::now()}); });
 }
 
 void AnswerRecorder::setAnswerWritten(AnswerWritten answerWritten) {

@@ -64,6 +64,13 @@ public:
     using AnswerWritten = std::function<void(AnswerStore&, const AnswerRecord&)>;
     void setAnswerWritten(AnswerWritten answerWritten);
 
+    // Calls reader on the writer thread with the store, once everything
+    // handed over before it has been written: a read that sees those answers
+    // without the window's thread waiting for the file. A busy store is
+    // waited for as a write is; a store that cannot be opened is not read.
+    using StoreReader = std::function<void(AnswerStore&)>;
+    void read(StoreReader reader);
+
     // How long the program's end waits for answers still being written.
     static constexpr auto FinishWait = std::chrono::seconds(3);
 

@@ -24,6 +24,10 @@ KeyMeaning keyMeaning(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
         return {KeyCommand::Replay, 0};
     case GiveUpKey:
         return {KeyCommand::GiveUp, 0};
+    case ContrastKey:
+        return {KeyCommand::Contrast, 0};
+    case SlowReplayKey:
+        return {KeyCommand::SlowReplay, 0};
     default:
         return {};
     }

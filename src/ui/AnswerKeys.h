@@ -19,8 +19,13 @@ inline constexpr std::array<char, 16> AnswerKeys{'E', 'R', 'T', 'Y', 'U', 'I', '
 inline constexpr char AskKey = 'N';
 inline constexpr char ReplayKey = 'B';
 inline constexpr char GiveUpKey = 'X';
+// In a targeted practice: C plays the scale the learner named beside the one
+// asked ("comparer"), V replays the question at half speed. Both stand at the
+// same places on AZERTY and QWERTY keyboards too.
+inline constexpr char ContrastKey = 'C';
+inline constexpr char SlowReplayKey = 'V';
 
-enum class KeyCommand { None, Answer, Ask, Replay, GiveUp };
+enum class KeyCommand { None, Answer, Ask, Replay, GiveUp, Contrast, SlowReplay };
 
 struct KeyMeaning {
     KeyCommand command = KeyCommand::None;

@@ -1,11 +1,13 @@
-// The settings menu: levels, speed, score reset.
+// The settings menu: levels, speed, score reset, choice of timbre.
 #include "ui/Unit1c.h"
 
+#include "midi/Instruments.h"
 #include "quiz/QuizState.h"
 #include "quiz/SettingsFile.h"
 #include "ui/AutoSizeLabel.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPushButton>
 #include <array>
@@ -30,6 +32,7 @@ void TForm1::levelCommand(int level) {
     saveEndingSeries();
     seriesEnded(true);
     Level = level;
+    endTargetedSeries();
     Montrelesboutons(level);
     Label1->setText(levelItem(level)->text());
     settings_.choices.level = level;
@@ -72,23 +75,52 @@ void TForm1::Montrelesboutons(int level) {
     }
 }
 
-// The speed shown is the text of the chosen item.
+// The speed shown is the text of the chosen item (ui/TargetedPractice.cpp).
 void TForm1::Moyen8intervalles1Click(QObject* /*Sender*/) {
-    Label2->setText(Moyen8intervalles1->text());
     Speed = 1;
+    showSpeed();
     settings_.choices.speed = Speed;
     writeSettings(settings_);
 }
 
 void TForm1::Difficile12intervalles1Click(QObject* /*Sender*/) {
-    Label2->setText(Difficile12intervalles1->text());
     Speed = 2;
+    showSpeed();
     settings_.choices.speed = Speed;
+    writeSettings(settings_);
+}
+
+void TForm1::Choixdutimbre1Click(QObject* /*Sender*/) {
+    if (TimbreMenu1 == nullptr) {
+        TimbreMenu1 = new QMenu(this);
+        auto* choices = new QActionGroup(TimbreMenu1);
+        for (const midi::Instrument& instrument : midi::instruments()) {
+            QAction* item = TimbreMenu1->addAction(QString::fromUtf8(instrument.name));
+            item->setCheckable(true);
+            item->setData(instrument.program);
+            choices->addAction(item);
+            connect(item, &QAction::triggered, this, [this, program = instrument.program] {
+                runHandler([this, program] { chooseInstrument(program); });
+            });
+        }
+    }
+    // The current instrument is marked.
+    for (QAction* item : TimbreMenu1->actions()) {
+        item->setChecked(item->data().toInt() == instrument_);
+    }
+    TimbreMenu1->popup(
+        QPoint(Button25->x() + x() + MenuOffsetX, Button25->y() + y() + MenuOffsetY));
+}
+
+void TForm1::chooseInstrument(int program) {
+    instrument_ = program;
+    settings_.choices.instrument = program;
     writeSettings(settings_);
 }
 
 void TForm1::Barmezro1Click(QObject* /*Sender*/) {
     saveEndingSeries();
     seriesEnded(true);
+    endTargetedSeries();
     init();
 }

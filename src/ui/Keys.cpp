@@ -45,6 +45,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     case ui::KeyCommand::GiveUp:
         button = BitBtn3;
         break;
+    case ui::KeyCommand::Contrast:
+        button = Button26;
+        break;
+    case ui::KeyCommand::SlowReplay:
+        // Waits for a sound that plays, as the buttons' keys do.
+        runHandler([this] { slowReplay(); });
+        event->accept();
+        return;
     case ui::KeyCommand::None:
         QWidget::keyPressEvent(event);
         return;

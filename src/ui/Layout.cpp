@@ -25,6 +25,8 @@ constexpr int AnswerButtonWidth = 230;
 constexpr int LeftColumn = 20;
 constexpr int RightColumn = 250;
 const QRect NewsPlace(12, 380, 166, 92);
+// Between the answer buttons and the question's buttons, at the right.
+const QRect ContrastPlace(383, 280, 130, 21);
 
 // Font heights are character heights in pixels, so that the window looks
 // the same whatever the desktop's text size.
@@ -183,6 +185,12 @@ void TForm1::createControls() {
                               QStringLiteral("Nouvelle question"),
                               QStringLiteral("Joue une nouvelle gamme à reconnaître"));
 
+    Button26 = new QPushButton(QStringLiteral("Écouter ma réponse"), this);
+    Button26->setGeometry(ContrastPlace);
+    // Takes the focus only once a targeted practice has shown it.
+    Button26->setFocusPolicy(Qt::NoFocus);
+    Button26->hide();
+
     Button25 = new QPushButton(QStringLiteral("Paramètres"), this);
     Button25->setGeometry(408, 324, 105, 25);
 
@@ -194,6 +202,7 @@ void TForm1::createControls() {
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+    setTabOrder(BitBtn4, Button26);
 
     // Opened only by Button25; attached to no control.
     PopupMenu1 = new QMenu(this);
@@ -211,6 +220,7 @@ void TForm1::createControls() {
     SurMesure1 = addItem(PopupMenu1, QString(31, QLatin1Char('-')), true);
     Barmezro1 = addItem(PopupMenu1, QStringLiteral("Barème à zéro"), true);
     Choixdutimbre1 = addItem(PopupMenu1, QStringLiteral("Choix du timbre"), false);
+    Entrainementcible1 = new QAction(QStringLiteral("Entraînement ciblé"), PopupMenu1);
 
     BitBtn1->setFocus();
 }

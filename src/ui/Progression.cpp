@@ -3,6 +3,7 @@
 // message that tells the learner when their answers open something more.
 #include "ui/Unit1c.h"
 
+#include "midi/Instruments.h"
 #include "quiz/Mastery.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringList>
 
@@ -48,6 +50,10 @@ void TForm1::applyProgress() {
     }
     Difficile12intervalles1->setEnabled(progress.fast);
     Choixdutimbre1->setEnabled(progress.timbre);
+    // The targeted practice joins the menu with the second level.
+    if (progress.openLevels >= 2 && !PopupMenu1->actions().contains(Entrainementcible1)) {
+        PopupMenu1->addAction(Entrainementcible1);
+    }
     for (int type = 1; type <= ScaleTypeCount; ++type) {
         answerButton(type)->setEnabled(type <= ScalesPerLevel[progress.openLevels]);
     }
@@ -63,6 +69,9 @@ void TForm1::restoreChoices() {
     if (choices.speed == 2) {
         Label2->setText(Difficile12intervalles1->text());
         Speed = 2;
+    }
+    if (choices.instrument && midi::findInstrument(*choices.instrument) != nullptr) {
+        instrument_ = *choices.instrument;
     }
 }
 

@@ -41,13 +41,15 @@ void TForm1::permute(int count) {
 void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     Label9->setText(QString());
     Label10->hide();
+    Button26->hide();
     NoteDuration = Speed == 2 ? FastNoteLength : SlowNoteLength;
-    drawScaleType();
+    drawQuestion();
     ++QuestionCount;
     affiche();
     platform::Randomize();
     Tonic = platform::Random(TonicRange) + LowestTonic;
-    answerLog_.questionAsked(Level, ScaleType, Tonic, 0, false, platform::Now());
+    answerLog_.questionAsked(Level, ScaleType, Tonic, instrument_, targeted_.has_value(),
+                             platform::Now());
     Audition();
     announcer_->hideQuietly(BitBtn1);
     announcer_->announceWhenQuiet(QuestionReady);
@@ -65,12 +67,24 @@ void TForm1::BitBtn4Click(QObject* /*Sender*/) {
     announcer_->announceWhenQuiet(QuestionReady);
 }
 
+void TForm1::slowReplay() {
+    // Only in a targeted practice, and while the question can be replayed.
+    if (!targeted_ || !BitBtn4->isVisible()) {
+        return;
+    }
+    answerLog_.replayed();
+    Label9->setText(QString());
+    playScaleOf(ScaleType, 2 * NoteDuration);
+    announcer_->announceWhenQuiet(QuestionReady);
+}
+
 void TForm1::BitBtn3Click(QObject* /*Sender*/) {
     maj();
     EndSeconds = NowSeconds;
     answerLog_.answered(history::GaveUp, thinkTime(StartSeconds, EndSeconds), platform::Now());
     ++AbandonCount;
     QuestionOpen = false;
+    announcer_->hideQuietly(Button26);
     BitBtn1->show();
     affiche();
     note();
@@ -82,7 +96,12 @@ void TForm1::BitBtn3Click(QObject* /*Sender*/) {
 
 void TForm1::Audition() {
     Label9->setText(QString());
-    Midi->PlayScale(scaleCode(ScaleType), static_cast<std::uint8_t>(Tonic), NoteDuration);
+    playScaleOf(ScaleType, NoteDuration);
+}
+
+void TForm1::playScaleOf(int type, int duration) {
+    Midi->SetInstrument(instrument_);
+    Midi->PlayScale(scaleCode(type), static_cast<std::uint8_t>(Tonic), duration);
 }
 
 void TForm1::maj() {
@@ -103,6 +122,7 @@ void CheckAnswer(int type) {
         ++CorrectCount;
         Form1->affiche();
         Form1->announcer().hideQuietly(Form1->BitBtn3);
+        Form1->announcer().hideQuietly(Form1->Button26);
         QuestionOpen = false;
         Form1->BitBtn1->show();
         Form1->note();
@@ -118,6 +138,7 @@ void CheckAnswer(int type) {
         Form1->affiche();
         Form1->note();
         Form1->announcer().announceWhenQuiet(WrongAnswer);
+        Form1->wrongAnswerGiven(type);
     }
 }
 

@@ -2,6 +2,7 @@
 // of every control to its handler through one place that catches errors.
 #include "ui/Unit1c.h"
 
+#include "history/AnswerRecorder.h"
 #include "platform/MessageBox.h"
 #include "quiz/QuizState.h"
 #include "quiz/SettingsFile.h"
@@ -15,7 +16,23 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1() {
+TForm1::TForm1()
+    : answerLog_(
+          [this](const history::AnswerRecord& answer) {
+              // Watched from the first answer on: the recorder, and with it
+              // the history module, is not made before.
+              history::AnswerRecorder& recorder = history::answerRecorder();
+              recorder.setAnswerWritten(
+                  [watch = progressWatch_](history::AnswerStore& store,
+                                           const history::AnswerRecord& written) {
+                      watch->answerWritten(store, written);
+                  });
+              recorder.record(answer);
+              if (answer.firstAnswer) {
+                  firstAnswerGiven(answer);
+              }
+          },
+          [](const history::SeriesEnd& end) { history::answerRecorder().endSeries(end); }) {
     Form1 = this;
     createControls();
     announcer_ = new ui::Announcer(this);
@@ -83,6 +100,9 @@ void TForm1::connectHandlers() {
     onChoose(Moyen8intervalles1, &TForm1::Moyen8intervalles1Click);
     onChoose(Difficile12intervalles1, &TForm1::Difficile12intervalles1Click);
     onChoose(Barmezro1, &TForm1::Barmezro1Click);
+    onChoose(Choixdutimbre1, &TForm1::Choixdutimbre1Click);
+    onChoose(Entrainementcible1, &TForm1::Entrainementcible1Click);
+    onClick(Button26, &TForm1::Button26Click);
 }
 
 void TForm1::runHandler(std::function<void()> handler) {

@@ -9,11 +9,15 @@
 
 #include "history/QuestionLog.h"
 #include "quiz/Progress.h"
+#include "quiz/QuestionOutcome.h"
+#include "quiz/TargetedDraw.h"
 #include "results/ResultsLine.h"
+#include "ui/ProgressWatch.h"
 
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -85,6 +89,13 @@ public:
     QAction* SurMesure1 = nullptr;
     QAction* Barmezro1 = nullptr;
     QAction* Choixdutimbre1 = nullptr;
+    // The targeted practice: its menu item, added to the end of the menu
+    // once the second level is open, and the button that plays the scale the
+    // learner named, shown after a wrong answer in a targeted practice.
+    QAction* Entrainementcible1 = nullptr;
+    QPushButton* Button26 = nullptr;
+    // The instruments "Choix du timbre" offers; made when first opened.
+    QMenu* TimbreMenu1 = nullptr;
 
     // Event handlers; the sender is passed as the toolkit would and never used.
     void FormCreate(QObject* Sender);
@@ -117,6 +128,10 @@ public:
     void Moyen8intervalles1Click(QObject* Sender);
     void Difficile12intervalles1Click(QObject* Sender);
     void Barmezro1Click(QObject* Sender);
+    // Opens the list of instruments for the scales, the current one marked.
+    void Choixdutimbre1Click(QObject* Sender);
+    void Entrainementcible1Click(QObject* Sender);
+    void Button26Click(QObject* Sender);
 
     // Quiz operations.
     void permute(int count);
@@ -127,6 +142,12 @@ public:
     void Audition();
     void Montrelesboutons(int level);
     void Sauveresul();
+    // The question's scale again at half speed, in a targeted practice (key V).
+    void slowReplay();
+    // The draw of a targeted practice learns the history read for it.
+    void targetedHistoryRead(int generation, const std::vector<quiz::QuestionOutcome>& answers);
+    // A wrong answer named this scale type: in a targeted practice it can be heard.
+    void wrongAnswerGiven(int named);
 
     // Ends the program as a desktop close does, for a request that nobody
     // watches (a termination signal): the series is saved, and a failed save
@@ -141,6 +162,9 @@ public:
     // of them "Rapide" and "Choix du timbre"): what is new opens once the
     // sound is out, with a message that says so. Kept in the settings file.
     void progressEarned(int openLevels);
+    // Starts a targeted practice, as its menu item does, when the second level
+    // is open; else says on the standard error that it is not open yet.
+    void startTargetedPractice();
     // The settings menu's command of level 1..5.
     QAction* levelItem(int level) const;
 
@@ -170,6 +194,19 @@ private:
     void restoreChoices();
     // Shows a short message in the window until the next question.
     void showNews(const QString& text);
+    // The next question's scale type: from the targeted draw in a targeted
+    // practice, else from the shuffled order.
+    void drawQuestion();
+    // The first answer to a question, as the history records it.
+    void firstAnswerGiven(const history::AnswerRecord& answer);
+    // Back to the shuffled order (a level command, the score reset).
+    void endTargetedSeries();
+    // The speed's text, marked while the series is targeted.
+    void showSpeed();
+    // The scales are played with this General MIDI program from now on.
+    void chooseInstrument(int program);
+    // Plays the scale of a type on the question's tonic with the chosen instrument.
+    void playScaleOf(int type, int duration);
     // Saves the series when it holds a question; done before a series ends.
     void saveEndingSeries();
     // Saves the series before the window closes. When the save fails, its
@@ -195,8 +232,19 @@ private:
     // The series as saved before logout, while the series lasts.
     std::optional<results::SeriesFigures> savedBeforeLogout_;
     history::QuestionLog answerLog_;
+    // Tells the window what the answers written open; used on the history's thread.
+    std::shared_ptr<ui::ProgressWatch> progressWatch_ = ui::progressWatchForTheWindow();
     // What the learner has opened and last chose, as the settings file keeps it.
     quiz::Settings settings_;
+    // Set while the series is a targeted practice.
+    std::optional<quiz::TargetedDraw> targeted_;
+    // Counts targeted practices, so that a history read for one that has
+    // ended is not taken by the next.
+    int targetedGeneration_ = 0;
+    // The scale the learner named in the open question's last wrong answer.
+    int namedScale_ = 0;
+    // The General MIDI program of the scales' instrument (0, the piano, until chosen).
+    int instrument_ = 0;
     ui::Announcer* announcer_ = nullptr;
 };
 

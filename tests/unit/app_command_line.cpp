@@ -90,12 +90,32 @@ TEST(CommandLine, HelpListsTheBilanOptions) {
 
 TEST(CommandLine, HelpListsTheKeys) {
     const Outcome outcome = read({QStringLiteral("--help")});
-    EXPECT_TRUE(outcome.out.endsWith(
+    EXPECT_TRUE(outcome.out.contains(
         QStringLiteral("\nTouches :\n"
                        "  E R T Y U I O P S D F G H J K L  les seize réponses, ligne par ligne des "
                        "boutons\n"
-                       "  N nouvelle question, B réécouter, X abandonner\n")))
+                       "  N nouvelle question, B réécouter, X abandonner\n"
+                       "  en entraînement ciblé : C écouter votre réponse après une erreur, "
+                       "V réécouter lentement\n")))
         << outcome.out.toStdString();
+}
+
+TEST(CommandLine, TargetedPracticeIsAskedForAndExplained) {
+    const Outcome targeted = read({QStringLiteral("--entrainement")});
+    EXPECT_FALSE(targeted.commandLine.exitStatus.has_value());
+    EXPECT_TRUE(targeted.commandLine.targeted);
+    EXPECT_FALSE(read({}).commandLine.targeted);
+    for (const QStringList& arguments : {QStringList{"--entrainement", "--bilan"},
+                                         QStringList{"--export", "-", "--entrainement"}}) {
+        const Outcome wrong = read(arguments);
+        EXPECT_EQ(wrong.commandLine.exitStatus, app::wrongCommandLineStatus);
+        EXPECT_TRUE(wrong.err.contains(QStringLiteral("--entrainement ne va ni avec --bilan")));
+    }
+    const Outcome help = read({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(
+        QStringLiteral("  --entrainement    Commence par un entraînement ciblé")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("\nProgression :\n")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("~/.config/fr.varendal.gammes/gammes.conf")));
 }
 
 TEST(CommandLine, VersionPrintsNameAndVersion) {

@@ -79,6 +79,8 @@ private slots:
                 const ui::KeyCommand expected = letter == 'N'   ? ui::KeyCommand::Ask
                                                 : letter == 'B' ? ui::KeyCommand::Replay
                                                 : letter == 'X' ? ui::KeyCommand::GiveUp
+                                                : letter == 'C' ? ui::KeyCommand::Contrast
+                                                : letter == 'V' ? ui::KeyCommand::SlowReplay
                                                                 : ui::KeyCommand::None;
                 QCOMPARE(meaning.command, expected);
             }
