@@ -72,6 +72,11 @@ done
 
 # Each instrument a learner may choose, at the question's two speeds, as
 # heard without PULSE_LATENCY_MSEC: where its notes land against the grid.
+# The method takes away the earlier notes' tails rendered alone; FluidSynth's
+# reverb changes with time, so those tails are not exactly the heard ones,
+# and where a slow attack leaves a note's first 40 ms below them (flute,
+# clarinet) it loses the notes: it finds the same errors in an offline
+# rendering whose notes are exactly on the 64-frame blocks.
 while read -r instrument name <&3; do
   "$program" reference --instrument "$instrument" 400 180 >"$work/instrument.raw" 2>"$work/instrument.txt"
   record_play --instrument "$instrument" 400 180

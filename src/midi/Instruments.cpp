@@ -6,11 +6,13 @@
 namespace midi {
 namespace {
 
-// Volumes from bench/sound_level's instrument rows: each brings the loudness
-// of the level-1 questions (their range is the instrument's own, from one
-// register to another) to the middle of the goal, -16 LUFS, as the piano's
-// are, with every question within 3 LU of it where the instrument allows.
-// The channel volume scales the sound by 40 log10(volume / 100) dB.
+// Volumes from bench/sound_level's instrument rows: each centres the range
+// of its level-1 questions' loudness (which differs from one register of the
+// soundfont to another) on the goal, -16 LUFS, so that every question lies
+// within 3 LU of it, as the piano's do. The channel volume scales the sound
+// by 40 log10(volume / 100) dB. The steel-string guitar stands in for the
+// nylon-string one (program 24): that one's questions spread over 6.9 LU,
+// more than the goal's 6.
 constexpr std::array<Instrument, 8> Choices{{
     {PianoProgram, "Piano", DefaultChannelVolume},
     {6, "Clavecin", 78},
