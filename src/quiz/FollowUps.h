@@ -31,10 +31,10 @@ public:
     // The question at position, a recheck of scaleType, was answered right.
     void afterRightRecheck(long long position, int scaleType);
 
-    // The follow-up to ask at position, if one is due, its scale type is not
-    // the one just asked, and fewer than four of the last nine questions were
-    // follow-ups; it is counted as asked. Follow-ups more than one question
-    // late are forgotten.
+    // The follow-up to ask at position, if one is due there, its scale type is
+    // not the one just asked, and fewer than four of the last nine questions
+    // were follow-ups; it is counted as asked. A follow-up not asked when due
+    // is forgotten.
     std::optional<FollowUp> take(long long position, int justAsked);
 
 private:

@@ -7,9 +7,13 @@ namespace {
 
 // How much a scale's weight grows with its share of missed answers, and with
 // its median think time above the learner's own median (in multiples of it,
-// counted up to ThinkExcessCap); a scale with neither weighs 1.
-constexpr double MissWeight = 6;
-constexpr double ThinkWeight = 1;
+// counted up to ThinkExcessCap); a scale with neither weighs 1. Slow answers
+// weigh much more than misses: a missed scale already comes back beside the
+// scale named in its place, where it is learnt fastest, and asking it more
+// besides mostly adds wrong answers; a slow scale is one not yet heard
+// enough.
+constexpr double MissWeight = 2;
+constexpr double ThinkWeight = 20;
 constexpr double ThinkExcessCap = 2;
 // The bounds of a scale's chance in a draw by weight.
 constexpr double LowestShare = 0.01;
