@@ -45,4 +45,10 @@ std::optional<FollowUps::FollowUp> FollowUps::take(long long position, int justA
     return taken;
 }
 
+bool FollowUps::isDue(int scaleType, long long position) const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const FollowUp& f) {
+        return f.scaleType == scaleType && f.due == position;
+    });
+}
+
 } // namespace quiz

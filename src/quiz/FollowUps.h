@@ -37,6 +37,9 @@ public:
     // is forgotten.
     std::optional<FollowUp> take(long long position, int justAsked);
 
+    // A follow-up of scaleType is due at position.
+    bool isDue(int scaleType, long long position) const;
+
 private:
     std::vector<FollowUp> pending_;
     std::deque<long long> askedAt_; // positions of the follow-ups of the last ten questions
