@@ -121,11 +121,11 @@ int TargetedDraw::waited(int scaleType) const {
         std::min<long long>(position_ - 1 - lastAskedAt_[scaleType], 2LL * scaleCount_ + 1));
 }
 
-// Every scale must come up in every 2n questions running. Scale x can still
-// wait slack(x) = 2n - 1 - waited(x) questions; all can be served in time while,
-// for each j, at most j of them have a slack of j - 1 or less. When some j has
-// j + 1 of them, the longest-waiting scale is asked now (ties at random), and
-// a draw that never lets that happen keeps every scale within its bound.
+// Every scale must come up in every 2n questions running: scale x can still
+// wait slack(x) = 2n - 1 - waited(x) more questions. While, for every j, at
+// most j scales have a slack of j or less, whatever is asked now leaves them
+// all servable in time; once some j has j + 1 of them, the longest-waiting
+// scale is asked now (ties at random), which again leaves them servable.
 int TargetedDraw::mustAskNow() {
     const int window = 2 * scaleCount_;
     std::vector<int> atSlack(scaleCount_, 0);
@@ -162,6 +162,8 @@ int TargetedDraw::mustAskNow() {
 
 // By weight, setting aside the scale just asked and any owed as a follow-up
 // at the next question, which this question would keep from being asked then.
+// At most two follow-ups fall due together before the answer to this question
+// is known (a recheck and a confirmation), so four scales leave one askable.
 int TargetedDraw::drawByWeight() {
     std::vector<int> askable;
     askable.reserve(scaleCount_);
