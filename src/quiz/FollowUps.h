@@ -4,19 +4,13 @@
 // most four questions in any ten are follow-ups.
 #pragma once
 
+#include "quiz/DrawReason.h"
+
 #include <deque>
 #include <optional>
 #include <vector>
 
 namespace quiz {
-
-enum class DrawReason {
-    Named,          // the learner named it instead of the scale asked: heard next
-    Recheck,        // missed three questions before: asked again
-    Confirm,        // missed, then right when asked again: asked once more
-    LongestWaiting, // it would otherwise wait more than twice the set's size
-    Weighted,       // drawn by its weight
-};
 
 class FollowUps {
 public:
