@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Learners = 200;
+constexpr int Learners = 1000;
 
 using simulation::DrawKind;
 
@@ -40,7 +40,13 @@ void printRows(const LearnerRows& learner) {
                         figures.medianQuestionsToGoal / uniform.medianQuestionsToGoal,
                         figures.medianQuestionsToGoal / shuffle.medianQuestionsToGoal);
         }
-        std::printf("; %.1f %% |", 100 * figures.accuracyFirst200);
+        std::printf("; %.2f %%", 100 * figures.accuracyFirst200);
+        if (kind == DrawKind::Targeted) {
+            std::printf(" (%+.2f points from uniform, %+.2f from shuffle)",
+                        100 * (figures.accuracyFirst200 - uniform.accuracyFirst200),
+                        100 * (figures.accuracyFirst200 - shuffle.accuracyFirst200));
+        }
+        std::printf(" |");
         if (kind != DrawKind::Targeted) {
             std::printf(" – |\n");
         } else if (learner.model.comparisonEffect) {

@@ -10,9 +10,6 @@ constexpr int RecheckAfter = 3;
 constexpr int ConfirmAfter = 5;
 constexpr int MostPerWindow = 4;
 constexpr int Window = 10;
-// A follow-up pushed back by a more pressing question may still come this
-// many questions late: the contrast it serves is then still fresh.
-constexpr int Lateness = 1;
 
 } // namespace
 
@@ -26,21 +23,19 @@ void FollowUps::afterRightRecheck(long long position, int scaleType) {
 }
 
 std::optional<FollowUps::FollowUp> FollowUps::take(long long position, int justAsked) {
-    std::erase_if(pending_, [position](const FollowUp& f) { return f.due < position - Lateness; });
+    // A follow-up that could not be asked when due is forgotten: later, the
+    // contrast it serves would be gone, and it would only add a hard question.
+    std::erase_if(pending_, [position](const FollowUp& f) { return f.due < position; });
     while (!askedAt_.empty() && askedAt_.front() <= position - Window) {
         askedAt_.pop_front();
     }
     if (static_cast<int>(askedAt_.size()) >= MostPerWindow) {
         return std::nullopt;
     }
-    // The earliest due first; among equals, the first owed.
-    auto chosen = pending_.end();
-    for (auto f = pending_.begin(); f != pending_.end(); ++f) {
-        if (f->due <= position && f->scaleType != justAsked &&
-            (chosen == pending_.end() || f->due < chosen->due)) {
-            chosen = f;
-        }
-    }
+    // Among follow-ups due together, the first owed.
+    const auto chosen = std::find_if(pending_.begin(), pending_.end(), [&](const FollowUp& f) {
+        return f.due == position && f.scaleType != justAsked;
+    });
     if (chosen == pending_.end()) {
         return std::nullopt;
     }
@@ -48,6 +43,12 @@ std::optional<FollowUps::FollowUp> FollowUps::take(long long position, int justA
     pending_.erase(chosen);
     askedAt_.push_back(position);
     return taken;
+}
+
+bool FollowUps::isDue(int scaleType, long long position) const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const FollowUp& f) {
+        return f.scaleType == scaleType && f.due == position;
+    });
 }
 
 } // namespace quiz

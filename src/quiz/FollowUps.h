@@ -4,19 +4,13 @@
 // most four questions in any ten are follow-ups.
 #pragma once
 
+#include "quiz/DrawReason.h"
+
 #include <deque>
 #include <optional>
 #include <vector>
 
 namespace quiz {
-
-enum class DrawReason {
-    Named,          // the learner named it instead of the scale asked: heard next
-    Recheck,        // missed three questions before: asked again
-    Confirm,        // missed, then right when asked again: asked once more
-    LongestWaiting, // it would otherwise wait more than twice the set's size
-    Weighted,       // drawn by its weight
-};
 
 class FollowUps {
 public:
@@ -31,11 +25,14 @@ public:
     // The question at position, a recheck of scaleType, was answered right.
     void afterRightRecheck(long long position, int scaleType);
 
-    // The follow-up to ask at position, if one is due, its scale type is not
-    // the one just asked, and fewer than four of the last nine questions were
-    // follow-ups; it is counted as asked. Follow-ups more than one question
-    // late are forgotten.
+    // The follow-up to ask at position, if one is due there, its scale type is
+    // not the one just asked, and fewer than four of the last nine questions
+    // were follow-ups; it is counted as asked. A follow-up not asked when due
+    // is forgotten.
     std::optional<FollowUp> take(long long position, int justAsked);
+
+    // A follow-up of scaleType is due at position.
+    bool isDue(int scaleType, long long position) const;
 
 private:
     std::vector<FollowUp> pending_;

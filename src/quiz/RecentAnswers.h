@@ -18,6 +18,7 @@ public:
     void add(const QuestionOutcome& outcome);
 
     bool empty() const { return count_ == 0; }
+    int count() const { return count_; }
     // The share of missed answers: a wrong answer or a give-up counts 1, a
     // right answer after two or more replays 1/2, others 0 (0 when empty).
     double missShare() const;

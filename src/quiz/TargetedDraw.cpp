@@ -7,10 +7,18 @@ namespace {
 
 // How much a scale's weight grows with its share of missed answers, and with
 // its median think time above the learner's own median (in multiples of it,
-// counted up to ThinkExcessCap); a scale with neither weighs 1.
-constexpr double MissWeight = 6;
-constexpr double ThinkWeight = 1;
+// counted up to ThinkExcessCap); a scale with neither weighs 1. Slow answers
+// weigh much more than misses: a missed scale already comes back beside the
+// scale named in its place, where it is learnt fastest, and asking it more
+// besides mostly adds wrong answers; a slow scale is one not yet heard
+// enough.
+constexpr double MissWeight = 2;
+constexpr double ThinkWeight = 20;
 constexpr double ThinkExcessCap = 2;
+// A scale's own figures count as if three answers at the learner's overall
+// figures came with them: a scale heard once or twice is not weighed on one
+// slip or one slow answer.
+constexpr double PriorAnswers = 3;
 // The bounds of a scale's chance in a draw by weight.
 constexpr double LowestShare = 0.01;
 constexpr double HighestShare = 0.30;
@@ -113,11 +121,11 @@ int TargetedDraw::waited(int scaleType) const {
         std::min<long long>(position_ - 1 - lastAskedAt_[scaleType], 2LL * scaleCount_ + 1));
 }
 
-// Every scale must come up in every 2n questions running. Scale x can still
-// wait slack(x) = 2n - 1 - waited(x) questions; all can be served in time while,
-// for each j, at most j of them have a slack of j - 1 or less. When some j has
-// j + 1 of them, the longest-waiting scale is asked now (ties at random), and
-// a draw that never lets that happen keeps every scale within its bound.
+// Every scale must come up in every 2n questions running: scale x can still
+// wait slack(x) = 2n - 1 - waited(x) more questions. While, for every j, at
+// most j scales have a slack of j or less, whatever is asked now leaves them
+// all servable in time; once some j has j + 1 of them, the longest-waiting
+// scale is asked now (ties at random), which again leaves them servable.
 int TargetedDraw::mustAskNow() {
     const int window = 2 * scaleCount_;
     std::vector<int> atSlack(scaleCount_, 0);
@@ -152,44 +160,56 @@ int TargetedDraw::mustAskNow() {
     return chosen;
 }
 
+// By weight, setting aside the scale just asked and any owed as a follow-up
+// at the next question, which this question would keep from being asked then.
+// At most two follow-ups fall due together before the answer to this question
+// is known (a recheck and a confirmation), so four scales leave one askable.
 int TargetedDraw::drawByWeight() {
+    std::vector<int> askable;
+    askable.reserve(scaleCount_);
     double total = 0;
     for (int s = 1; s <= scaleCount_; ++s) {
-        if (s != justAsked_) {
+        if (s != justAsked_ && !followUps_.isDue(s, position_ + 1)) {
+            askable.push_back(s);
             total += shares_[s];
         }
     }
     double point = random_.unit() * total;
-    int last = 0;
-    for (int s = 1; s <= scaleCount_; ++s) {
-        if (s == justAsked_) {
-            continue;
-        }
-        last = s;
+    for (int s : askable) {
         point -= shares_[s];
         if (point < 0) {
             return s;
         }
     }
-    return last; // rounding left the point at the very end
+    return askable.back(); // rounding left the point at the very end
 }
 
 void TargetedDraw::updateShares() {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(scaleCount_) * RecentAnswers::Length);
+    double missed = 0;
+    int answers = 0;
     for (int s = 1; s <= scaleCount_; ++s) {
         recent_[s].appendThinkSeconds(times);
+        missed += recent_[s].missShare() * recent_[s].count();
+        answers += recent_[s].count();
     }
     const double learnerMedian = medianOf(times);
+    const double learnerMissShare = answers > 0 ? missed / answers : 0;
+    const auto withPrior = [](const RecentAnswers& recent, double own, double learners) {
+        return (recent.count() * own + PriorAnswers * learners) / (recent.count() + PriorAnswers);
+    };
     std::vector<double> weights;
     weights.reserve(scaleCount_);
     for (int s = 1; s <= scaleCount_; ++s) {
+        const double missShare = withPrior(recent_[s], recent_[s].missShare(), learnerMissShare);
         double thinkExcess = 0;
-        if (learnerMedian > 0 && !recent_[s].empty()) {
-            thinkExcess = std::clamp(recent_[s].medianThinkSeconds() / learnerMedian - 1, 0.0,
-                                     ThinkExcessCap);
+        if (learnerMedian > 0) {
+            const double think =
+                withPrior(recent_[s], recent_[s].medianThinkSeconds(), learnerMedian);
+            thinkExcess = std::clamp(think / learnerMedian - 1, 0.0, ThinkExcessCap);
         }
-        weights.push_back(1 + MissWeight * recent_[s].missShare() + ThinkWeight * thinkExcess);
+        weights.push_back(1 + MissWeight * missShare + ThinkWeight * thinkExcess);
     }
     const double highest = std::max(HighestShare, 1.0 / scaleCount_);
     const std::vector<double> shares = boundedShares(weights, LowestShare, highest);

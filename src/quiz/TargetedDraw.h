@@ -17,11 +17,12 @@ namespace quiz {
 
 class TargetedDraw {
 public:
-    // Draws over the scale types 1..scaleCount (2 or more). history holds the
-    // recorded first answers in the order they were asked, at any level; the
-    // draw keeps what it needs of them (each scale's last thirty answers and
-    // when it was last asked), and counts the questions since each scale was
-    // last asked from them. The draw's random numbers all come from random.
+    // Draws over the scale types 1..scaleCount (4 or more, as in every
+    // level's set). history holds the recorded first answers in the order
+    // they were asked, at any level; the draw keeps only what it needs of them
+    // (each scale's last thirty answers and when it was last asked), and
+    // counts the questions each scale has waited from them. All the draw's
+    // random numbers come from random.
     TargetedDraw(int scaleCount, std::span<const QuestionOutcome> history, SeededRandom random);
 
     // The next question's scale type, counted as asked.

@@ -39,7 +39,9 @@ struct GeneralCase {
     const char* text;
 };
 
-void PrintTo(const GeneralCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const GeneralCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class GeneralFormat : public testing::TestWithParam<GeneralCase> {};
 
@@ -68,7 +70,9 @@ struct CutCase {
     const char* text;
 };
 
-void PrintTo(const CutCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class CutText : public testing::TestWithParam<CutCase> {};
 
