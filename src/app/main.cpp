@@ -50,6 +50,8 @@ int main(int argc, char* argv[]) {
     {
         TForm1 form;
         Umidi::initialization();
+        // An instrument chosen in an earlier run is made ready while the window shows.
+        form.prepareInstrument();
         installTerminationRequests(form);
         if (commandLine.targeted)
             form.startTargetedPractice();

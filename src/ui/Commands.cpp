@@ -2,6 +2,7 @@
 #include "ui/Unit1c.h"
 
 #include "midi/Instruments.h"
+#include "midi/Umidi.h"
 #include "quiz/QuizState.h"
 #include "quiz/SettingsFile.h"
 #include "ui/AutoSizeLabel.h"
@@ -116,6 +117,8 @@ void TForm1::chooseInstrument(int program) {
     instrument_ = program;
     settings_.choices.instrument = program;
     writeSettings(settings_);
+    // The synthesizer gets the instrument ready now, not at the next scale.
+    Midi->SetInstrument(program);
 }
 
 void TForm1::Barmezro1Click(QObject* /*Sender*/) {

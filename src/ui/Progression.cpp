@@ -4,6 +4,7 @@
 #include "ui/Unit1c.h"
 
 #include "midi/Instruments.h"
+#include "midi/Umidi.h"
 #include "quiz/Mastery.h"
 #include "quiz/QuizState.h"
 #include "quiz/ScaleTypes.h"
@@ -73,6 +74,10 @@ void TForm1::restoreChoices() {
     if (choices.instrument && midi::findInstrument(*choices.instrument) != nullptr) {
         instrument_ = *choices.instrument;
     }
+}
+
+void TForm1::prepareInstrument() {
+    Midi->SetInstrument(instrument_);
 }
 
 void TForm1::progressEarned(int openLevels) {

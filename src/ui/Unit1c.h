@@ -162,6 +162,8 @@ public:
     // of them "Rapide" and "Choix du timbre"): what is new opens once the
     // sound is out, with a message that says so. Kept in the settings file.
     void progressEarned(int openLevels);
+    // Has the sound output make the chosen instrument ready for the first scale.
+    void prepareInstrument();
     // Starts a targeted practice, as its menu item does, when the second level
     // is open; else says on the standard error that it is not open yet.
     void startTargetedPractice();

@@ -50,6 +50,8 @@ class Learner:
         return self.tree.control("push button", name)
 
     def ask(self):
+        # The last signal's tail is not part of the question.
+        self.recorder.wait_for_silence(self.recorder.frames(), quiet_seconds=0.3)
         start = self.recorder.frames()
         press_key("n")
         wait_until(lambda: showing(self.give_up_button), 30, "the question to open")
@@ -69,16 +71,15 @@ class Learner:
         wait_until(lambda: text(self.tree.label_starting("Fausses : ")) ==
                    "Fausses : %d" % self.wrong, 15, "the wrong answer counted")
 
-    def heard_after_key(self, key):
-        """The samples of the sound that a key starts, up to its silence."""
+    def heard_after_key(self, key, quiet_seconds=0.6):
+        """The samples of the sound that a key starts, up to a silence of
+        quiet_seconds (longer than a note's decay inside the sound)."""
         self.recorder.wait_for_silence(self.recorder.frames(), quiet_seconds=0.3)
         start = self.recorder.frames()
         press_key(key)
         self.recorder.wait_for_sound(start, 20)
-        return self.recorder.samples(start, self.recorder.wait_for_silence(start))
-
-    def announcements(self):
-        return [c.name for c in self.tree.controls("notification")]
+        return self.recorder.samples(
+            start, self.recorder.wait_for_silence(start, quiet_seconds=quiet_seconds, timeout=25))
 
     def menu_item_dark_pixels(self, item, items):
         """How many near-black pixels the text of the menu's item-th of

@@ -64,8 +64,9 @@ def main(program):
             learner.answer(scale_type)
             # The news comes once the signal has been heard out.
             if len(asked) >= 4:
-                wait_until(lambda: OPENED in " ".join(learner.announcements()), 10,
-                           "the announcement of what opened")
+                wait_until(lambda: any(label.name.startswith("Bravo") for label in
+                                       map(desktop.fresh, learner.tree.controls("label"))),
+                           10, "the message of what opened")
         print("mastered after questions %s" % asked)
         news = learner.tree.label_starting("Bravo")
         check(text(news) == OPENED, "the window shows %r" % text(news))
@@ -83,6 +84,7 @@ def main(program):
         check(re.search(rb"niveaux=2\r?\n", settings), "settings file: %r" % settings)
 
         learner.choose_menu_item(2, items)
+        learner.right = 0  # a new series
         wait_until(lambda: not showing(learner.button("Mode de SOL")), 5, "level 2's buttons")
         learner.choose_menu_item(8, items)
         level_two = []

@@ -31,7 +31,7 @@ def main(program):
         heard = heard_scale(learner.heard_after_key("c"))
         check(heard == (named, tonic), "key C played %s, not scale %d on %d" % (heard, named, tonic))
 
-        slow = learner.heard_after_key("v")
+        slow = learner.heard_after_key("v", quiet_seconds=1.2)
         check(heard_scale(slow) == (asked, tonic), "key V did not replay the question")
         found = audio.onsets(slow)
         gaps = [(b - a) * 1000 / audio.RATE for a, b in zip(found, found[1:])]
