@@ -22,8 +22,9 @@ using namespace quiz;
 
 namespace {
 
+// Between French quotes, with the spaces that keep them to their text.
 QString quoted(const QString& text) {
-    return QStringLiteral("« %1 »").arg(text);
+    return QStringLiteral("«\u00A0%1\u00A0»").arg(text);
 }
 
 // "a", "a et b", "a, b et c".

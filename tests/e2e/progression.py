@@ -17,8 +17,8 @@ from desktop import showing, text, wait_until
 from learner import Learner
 from main_window import check
 
-OPENED = ("Bravo ! Le niveau « + gamme par tons et pentatoniques » est ouvert, ainsi que "
-          "« Rapide » et « Choix du timbre » : voir Paramètres.")
+OPENED = ("Bravo ! Le niveau « + gamme par tons et pentatoniques » est ouvert, ainsi que "
+          "« Rapide » et « Choix du timbre » : voir Paramètres.")
 LEVEL_TWO_NAMES = ("Gamme par tons", "Gamme pentatonique chinoise")
 
 

@@ -141,8 +141,8 @@ private slots:
         QVERIFY(!form.Label10->isVisible());
         QVERIFY(!form.Descendants1->isEnabled());
         const QString message = QStringLiteral(
-            "Bravo ! Le niveau « + gamme par tons et pentatoniques » est ouvert, ainsi que "
-            "« Rapide » et « Choix du timbre » : voir Paramètres.");
+            "Bravo ! Le niveau « + gamme par tons et pentatoniques » est ouvert, ainsi que "
+            "« Rapide » et « Choix du timbre » : voir Paramètres.");
         QTRY_COMPARE_WITH_TIMEOUT(form.Label10->text(), message, 3000);
         QVERIFY(form.Label10->isVisible());
         QCOMPARE(form.announcer().lastAnnouncement(), message);
@@ -161,8 +161,8 @@ private slots:
         form.progressEarned(4);
         QTRY_COMPARE_WITH_TIMEOUT(
             form.Label10->text(),
-            QStringLiteral("Bravo ! Les niveaux « + Mode de FA,SOL,RE,MI » et « + Majeur "
-                           "harmonique et Bartok » sont ouverts : voir Paramètres."),
+            QStringLiteral("Bravo ! Les niveaux « + Mode de FA,SOL,RE,MI » et « + Majeur "
+                           "harmonique et Bartok » sont ouverts : voir Paramètres."),
             3000);
         compareOpenWindow(form, 4, 5, true, true);
     }
