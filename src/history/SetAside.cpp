@@ -1,6 +1,7 @@
 #include "history/SetAside.h"
 
 #include "history/AnswerStore.h"
+#include "history/FolderLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,34 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace history {
 namespace {
-
-// Holds an exclusive lock on a folder while it lives. Locking the folder,
-// not a file in it, leaves no lock file beside the store, and the lock
-// outlives the renames it guards.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) {
-            throw StoreFailure(
-                QStringLiteral("le dossier %1 ne peut être ouvert").arg(folder).toStdString());
-        }
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() { ::close(fd_); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_;
-};
 
 // The write-ahead log, its shared-memory index, and last the file itself.
 constexpr const char* Suffixes[] = {"-wal", "-shm", ""};
