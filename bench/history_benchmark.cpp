@@ -1,8 +1,8 @@
 // The answer history's costs, with the store on disk: the time the window's
 // thread spends handing over one answer (the store written on the recorder's
 // thread meanwhile), and, for a store of 1,000,000 answers (ten years of daily
-// practice), the per-scale view's figures and the CSV export. Prints markdown
-// table rows.
+// practice), the per-scale view's figures and the CSV export; for one of
+// 100,000, each question's first answer. Prints markdown table rows.
 #include "history/AnswerDatabase.h"
 #include "history/AnswerRecorder.h"
 #include "history/CsvExport.h"
@@ -66,8 +66,8 @@ void handOverRow(const QString& folder) {
                 *std::max_element(microseconds.begin(), microseconds.end()) / 1000);
 }
 
-// Ten years of daily practice: 1,000,000 answers in series of 20.
-void writeLargeStore(const QString& path) {
+// Answers in series of 20, 274 a day: 1,000,000 is ten years of daily practice.
+void writeLargeStore(const QString& path, int total) {
     { history::AnswerDatabase create(path); }
     history::Connection connection(path, history::Connection::Access::ReadWrite);
     std::mt19937 random(17);
@@ -82,10 +82,9 @@ void writeLargeStore(const QString& path) {
                               "INSERT INTO answer (series_id, answered_utc_ms, local_date, level, "
                               "asked, tonic, answered, first_answer, think_seconds, replays) "
                               "VALUES (?, ?, ?, 5, ?, 60, ?, ?, ?, 0)");
-    constexpr int Total = 1'000'000;
     constexpr int PerSeries = 20;
     const QDate firstDay = QDate(2026, 12, 17).addYears(-10);
-    for (int row = 0; row < Total; ++row) {
+    for (int row = 0; row < total; ++row) {
         const std::int64_t seriesNumber = row / PerSeries + 1;
         const QDate day = firstDay.addDays(row / 274);
         const std::int64_t ms =
@@ -111,7 +110,7 @@ void writeLargeStore(const QString& path) {
 
 void largeStoreRows(const QString& folder) {
     const QString path = folder + QStringLiteral("/grand.sqlite");
-    writeLargeStore(path);
+    writeLargeStore(path, 1'000'000);
     const double megabytes = double(QFile(path).size()) / 1e6;
     std::vector<double> view, csv;
     for (int run = 0; run < 3; ++run) {
@@ -135,6 +134,25 @@ void largeStoreRows(const QString& folder) {
                 double(QFile(folder + QStringLiteral("/export.csv")).size()) / 1e6, median(csv));
 }
 
+// What the mastery rule and the targeted draw read after each answer: every
+// question's first answer, from a store of 100,000 answers.
+void firstAnswersRow(const QString& folder) {
+    const QString path = folder + QStringLiteral("/cent-mille.sqlite");
+    writeLargeStore(path, 100'000);
+    history::AnswerDatabase store(path);
+    std::vector<double> milliseconds;
+    std::size_t count = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        count = store.firstAnswers().size();
+        milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("| history of 100,000 answers: every question's first answer (%zu, median of 5) "
+                "| %.1f ms | under 50 ms |\n",
+                count, median(milliseconds));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -143,5 +161,6 @@ int main(int argc, char* argv[]) {
     std::printf("| Measure | Result | Goal |\n|---|---|---|\n");
     handOverRow(folder.path());
     largeStoreRows(folder.path());
+    firstAnswersRow(folder.path());
     return 0;
 }

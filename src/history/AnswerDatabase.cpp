@@ -1,5 +1,6 @@
 #include "history/AnswerDatabase.h"
 
+#include "history/FolderLock.h"
 #include "history/Schema.h"
 #include "history/StorePlace.h"
 
@@ -35,6 +36,9 @@ AnswerDatabase::AnswerDatabase(QString path) : path_(std::move(path)) {
 
 void AnswerDatabase::open() {
     connection_.reset();
+    // Two copies beginning a store at once would each write its first pages
+    // and journal; one at a time, the second opens what the first made.
+    const FolderLock lock(QFileInfo(path_).absolutePath());
     // A FIFO or a device at the store's place would hold SQLite's reads.
     storePlace(path_);
     openedFile_ = fileIdentity(path_);

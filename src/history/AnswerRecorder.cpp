@@ -48,6 +48,8 @@ struct AnswerRecorder::Shared {
     void dropWaiting(const QString& why);
     // One line on stderr, the first time the store fails in this run.
     void report(const QString& reason);
+    // One line on stderr, the first time what runs after a write fails.
+    void reportAfterWrite(const QString& reason);
     QString nativePath() const { return QDir::toNativeSeparators(path); }
 
     const AnswerStoreOpener opener;
@@ -56,6 +58,7 @@ struct AnswerRecorder::Shared {
     // The writer thread's own.
     std::unique_ptr<AnswerStore> store;
     bool reported = false;
+    bool reportedAfterWrite = false;
 
     // Guards what follows.
     std::mutex mutex;
@@ -92,7 +95,7 @@ void AnswerRecorder::Shared::run() {
             try {
                 written(*store, *answer);
             } catch (const StoreFailure& error) {
-                report(QString::fromUtf8(error.what()));
+                reportAfterWrite(QString::fromUtf8(error.what()));
             }
         }
         lock.lock();
@@ -159,6 +162,17 @@ void AnswerRecorder::Shared::report(const QString& reason) {
     std::fprintf(stderr,
                  "gammes : l'historique des réponses %s n'est pas tenu : %s ; le quiz continue "
                  "sans lui.\n",
+                 qPrintable(nativePath()), qPrintable(reason));
+}
+
+void AnswerRecorder::Shared::reportAfterWrite(const QString& reason) {
+    if (reportedAfterWrite) {
+        return;
+    }
+    reportedAfterWrite = true;
+    std::fprintf(stderr,
+                 "gammes : l'historique des réponses %s ne peut être relu après une réponse : "
+                 "%s ; les réponses continuent d'être enregistrées.\n",
                  qPrintable(nativePath()), qPrintable(reason));
 }
 
@@ -239,6 +253,7 @@ namespace {
 
 std::mutex recorderMutex;
 AnswerStoreOpener installedOpener;
+AnswerRecorder::AnswerWritten installedAnswerWritten;
 std::unique_ptr<AnswerRecorder> recorder;
 
 } // namespace
@@ -248,6 +263,7 @@ AnswerRecorder& answerRecorder() {
     if (!recorder) {
         recorder = std::make_unique<AnswerRecorder>(
             installedOpener ? installedOpener : moduleStoreOpener(), historyPath());
+        recorder->setAnswerWritten(installedAnswerWritten);
     }
     return *recorder;
 }
@@ -263,6 +279,14 @@ void finishRecording() {
     {
         const std::lock_guard lock(recorderMutex);
         ending = std::move(recorder);
+    }
+}
+
+void setAnswerWritten(AnswerRecorder::AnswerWritten answerWritten) {
+    const std::lock_guard lock(recorderMutex);
+    installedAnswerWritten = std::move(answerWritten);
+    if (recorder) {
+        recorder->setAnswerWritten(installedAnswerWritten);
     }
 }
 

@@ -59,8 +59,9 @@ public:
     // answers were given, one call per answer written. An answer that waited
     // for a busy store is followed by its call once it is written; a dropped
     // or failed answer has none. The window's thread never waits for it, but
-    // the next answer's write does. A StoreFailure it throws is reported as a
-    // write's would be, and recording goes on. An empty function removes it.
+    // the next answer's write does. A StoreFailure it throws (the store busy
+    // for a read) is reported once on stderr, and recording goes on. An empty
+    // function removes it.
     using AnswerWritten = std::function<void(AnswerStore&, const AnswerRecord&)>;
     void setAnswerWritten(AnswerWritten answerWritten);
 
@@ -93,5 +94,10 @@ AnswerRecorder& answerRecorder();
 void setAnswerStoreOpener(AnswerStoreOpener opener);
 // Ends the program's recorder, as the program ends: what it holds is written.
 void finishRecording();
+// Installs the function the program's recorder calls after each answer it
+// has written (see AnswerRecorder::setAnswerWritten): on the recorder of this
+// run, and on those made later. Loads nothing: the store is still opened at
+// the first answer. An empty function removes it.
+void setAnswerWritten(AnswerRecorder::AnswerWritten answerWritten);
 
 } // namespace history

@@ -1,40 +1,22 @@
 #include "history/SetAside.h"
 
 #include "history/AnswerStore.h"
+#include "history/FolderLock.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace history {
 namespace {
 
-// Holds an exclusive lock on a folder while it lives. Locking the folder,
-// not a file in it, leaves no lock file beside the store, and the lock
-// outlives the renames it guards.
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder)
-        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) {
-            throw StoreFailure(
-                QStringLiteral("le dossier %1 ne peut être ouvert").arg(folder).toStdString());
-        }
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FolderLock() { ::close(fd_); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_;
-};
+// The write-ahead log, its shared-memory index, and last the file itself.
+constexpr const char* Suffixes[] = {"-wal", "-shm", ""};
 
 bool exists(const QByteArray& path) {
     struct stat status {};
@@ -75,35 +57,28 @@ QString setDamagedFileAside(const QString& path, const FileIdentity& damaged,
     }
     const QString base =
         path + QStringLiteral(".endommagé-") + moment.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    const QByteArray from = QFile::encodeName(path);
-    const QByteArray fromLog = QFile::encodeName(path + QStringLiteral("-wal"));
     for (int number = 1;; ++number) {
         const QString aside = number == 1 ? base : base + QStringLiteral("-%1").arg(number);
-        const QByteArray to = QFile::encodeName(aside);
-        const QByteArray toLog = QFile::encodeName(aside + QStringLiteral("-wal"));
-        if (exists(to) || exists(toLog)) {
+        if (std::any_of(std::begin(Suffixes), std::end(Suffixes), [&aside](const char* suffix) {
+                return exists(QFile::encodeName(aside + QLatin1String(suffix)));
+            })) {
             continue;
         }
-        // The log goes first: a store begun at path meanwhile must not take
-        // the damaged file's log for its own.
-        if (exists(fromLog) && moveWithoutReplacing(fromLog, toLog) != 0 && errno != ENOENT) {
-            throw StoreFailure(
-                QStringLiteral(
-                    "le journal du fichier endommagé ne peut être mis de côté sous %1-wal")
-                    .arg(aside)
-                    .toStdString());
+        // The write-ahead log and its shared-memory index go first, and with
+        // the file rather than deleted: once the file has left, another copy
+        // may begin a store at path, whose own log and index must stay.
+        for (const char* suffix : Suffixes) {
+            const QByteArray from = QFile::encodeName(path + QLatin1String(suffix));
+            const QByteArray to = QFile::encodeName(aside + QLatin1String(suffix));
+            // A log or index that is not there is no failure.
+            if (moveWithoutReplacing(from, to) != 0 && (*suffix == '\0' || errno != ENOENT)) {
+                throw StoreFailure(
+                    QStringLiteral("le fichier endommagé ne peut être mis de côté sous %1")
+                        .arg(aside + QLatin1String(suffix))
+                        .toStdString());
+            }
         }
-        if (moveWithoutReplacing(from, to) == 0) {
-            // The shared-memory index is rebuilt from the log by whoever opens it.
-            QFile::remove(path + QStringLiteral("-shm"));
-            return aside;
-        }
-        if (errno != EEXIST) {
-            throw StoreFailure(
-                QStringLiteral("le fichier endommagé ne peut être mis de côté sous %1")
-                    .arg(aside)
-                    .toStdString());
-        }
+        return aside;
     }
 }
 

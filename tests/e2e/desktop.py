@@ -28,8 +28,9 @@ def wait_until(condition, timeout, what, interval=0.01):
 class Screen:
     """The X display: top-level windows, pixels, and close requests."""
 
-    def __init__(self):
-        self.display = xdisplay.Display()
+    def __init__(self, name=None):
+        """The display named (":91"), or that of $DISPLAY."""
+        self.display = xdisplay.Display(name)
         self.root = self.display.screen().root
 
     def viewable_windows(self):

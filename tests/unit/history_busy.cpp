@@ -65,6 +65,13 @@ protected:
         history::Statement count(connection.handle(), "SELECT COUNT(*) FROM answer");
         return count.step() ? count.integer(0) : -1;
     }
+    // A store from an earlier run, with one answer: answer(0).
+    void startFromAnEarlierRun() const {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            QFile::remove(path() + QLatin1String(suffix));
+        }
+        history::AnswerDatabase(path()).record(answer(0));
+    }
     // The n-th answer of a run, each a question's first.
     static history::AnswerRecord answer(int n) {
         return fixtureAnswer(1, FixtureToday, n, 1 + n % 16, 1 + n % 16, true);
@@ -82,11 +89,7 @@ TEST_F(RecorderOnABusyStore, AnswersGivenWhileItIsHeldAreWrittenInOrderOnceItIsF
     for (const Case& c :
          {Case{"held at the run's first answer", 0}, Case{"held later in the run", 2}}) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path());
-        QFile::remove(path() + QStringLiteral("-wal"));
-        QFile::remove(path() + QStringLiteral("-shm"));
-        // A store from an earlier run, with one answer.
-        { history::AnswerDatabase(path()).record(answer(0)); }
+        startFromAnEarlierRun();
 
         testing::internal::CaptureStderr();
         // What the hook saw: each answer, and how many first answers the store held then.
@@ -153,10 +156,7 @@ TEST_F(RecorderOnABusyStore, AnswersWaitingLongerThanTheLimitAreDroppedAndCounte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(path());
-        QFile::remove(path() + QStringLiteral("-wal"));
-        QFile::remove(path() + QStringLiteral("-shm"));
-        { history::AnswerDatabase(path()).record(answer(0)); }
+        startFromAnEarlierRun();
 
         testing::internal::CaptureStderr();
         std::optional<LockHolder> other;

@@ -28,6 +28,23 @@ protected:
         return QDir(folderPath())
             .entryList({QStringLiteral("historique.sqlite.endommagé-*")}, QDir::Files, QDir::Name);
     }
+    // Scale asked (the copy's number), answers and whether ended, by series.
+    std::vector<std::vector<std::int64_t>> answersPerCopy() const {
+        std::vector<std::vector<std::int64_t>> rows;
+        try {
+            Connection connection(path(), Connection::Access::ReadOnly);
+            history::Statement perCopy(
+                connection.handle(),
+                "SELECT a.asked, COUNT(*), s.ended_utc_ms IS NOT NULL FROM answer a "
+                "JOIN series s ON s.id = a.series_id GROUP BY a.series_id ORDER BY a.asked");
+            while (perCopy.step()) {
+                rows.push_back({perCopy.integer(0), perCopy.integer(1), perCopy.integer(2)});
+            }
+        } catch (const history::StoreFailure& failure) {
+            ADD_FAILURE() << "the store cannot be read: " << failure.what();
+        }
+        return rows;
+    }
     static QByteArray bytesOf(const QString& file) {
         QFile read(file);
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
@@ -75,16 +92,7 @@ TEST_F(TwoCopies, MeetingAtTheirFirstAnswerBothRecordEverything) {
                 EXPECT_TRUE(exitedWell(copy.wait()));
             }
             // Each copy's answers, under a series of its own, ended.
-            Connection connection(path(), Connection::Access::ReadOnly);
-            history::Statement perCopy(
-                connection.handle(),
-                "SELECT a.asked, COUNT(*), s.ended_utc_ms IS NOT NULL FROM answer a "
-                "JOIN series s ON s.id = a.series_id GROUP BY a.series_id ORDER BY a.asked");
-            std::vector<std::vector<std::int64_t>> rows;
-            while (perCopy.step()) {
-                rows.push_back({perCopy.integer(0), perCopy.integer(1), perCopy.integer(2)});
-            }
-            EXPECT_EQ(rows,
+            EXPECT_EQ(answersPerCopy(),
                       (std::vector<std::vector<std::int64_t>>{{1, Answers, 1}, {2, Answers, 1}}));
             const QStringList aside = setAside();
             if (c.damaged) {
@@ -112,6 +120,7 @@ TEST_F(TwoCopies, ADamagedFileIsSetAsideUnderANameOfItsOwn) {
         {"a free name", {}, base},
         {"the second's name taken", {base}, base + QStringLiteral("-2")},
         {"its log's name taken", {base + QStringLiteral("-wal")}, base + QStringLiteral("-2")},
+        {"its index's name taken", {base + QStringLiteral("-shm")}, base + QStringLiteral("-2")},
         {"two names taken", {base, base + QStringLiteral("-2")}, base + QStringLiteral("-3")},
     };
     for (const Case& c : cases) {
@@ -124,19 +133,26 @@ TEST_F(TwoCopies, ADamagedFileIsSetAsideUnderANameOfItsOwn) {
         }
         write(path(), "endommagé");
         write(path() + QStringLiteral("-wal"), "journal");
+        write(path() + QStringLiteral("-shm"), "index");
         const auto damaged = history::fileIdentity(path());
         ASSERT_TRUE(damaged);
         EXPECT_EQ(history::setDamagedFileAside(path(), *damaged, moment), c.expected);
         EXPECT_FALSE(QFile::exists(path()));
         EXPECT_EQ(bytesOf(c.expected), "endommagé");
         EXPECT_EQ(bytesOf(c.expected + QStringLiteral("-wal")), "journal");
+        EXPECT_EQ(bytesOf(c.expected + QStringLiteral("-shm")), "index");
         for (const QString& taken : c.taken) {
             EXPECT_EQ(bytesOf(taken), taken.toUtf8());
         }
-        // Another copy that found the same file damaged leaves the new store.
-        write(path(), "nouveau");
+        // Another copy that found the same file damaged leaves the new
+        // store, its log and its index.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            write(path() + QLatin1String(suffix), "nouveau");
+        }
         EXPECT_EQ(history::setDamagedFileAside(path(), *damaged, moment), QString());
-        EXPECT_EQ(bytesOf(path()), "nouveau");
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            EXPECT_EQ(bytesOf(path() + QLatin1String(suffix)), "nouveau") << suffix;
+        }
     }
 }
 

@@ -12,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,21 +61,25 @@ private:
 namespace history {
 // How a record shows in a failed comparison.
 char* toString(const AnswerRecord& a) {
-    return qstrdup(QStringLiteral("series %1 started %2, at %3 on %4, level %5, asked %6 on %7, "
-                                  "answered %8, first %9, think %10, replays %11")
-                       .arg(a.series)
-                       .arg(a.seriesStartedUtcMs)
-                       .arg(a.answeredUtcMs)
-                       .arg(a.localDate)
-                       .arg(a.level)
-                       .arg(a.asked)
-                       .arg(a.tonic)
-                       .arg(a.answered)
-                       .arg(a.firstAnswer)
-                       .arg(a.thinkSeconds)
-                       .arg(a.replays)
-                       .toUtf8()
-                       .constData());
+    return qstrdup(
+        QStringLiteral(
+            "series %1 started %2, at %3 on %4, level %5, asked %6 on %7, "
+            "answered %8, first %9, think %10, replays %11, instrument %12, targeted %13")
+            .arg(a.series)
+            .arg(a.seriesStartedUtcMs)
+            .arg(a.answeredUtcMs)
+            .arg(a.localDate)
+            .arg(a.level)
+            .arg(a.asked)
+            .arg(a.tonic)
+            .arg(a.answered)
+            .arg(a.firstAnswer)
+            .arg(a.thinkSeconds)
+            .arg(a.replays)
+            .arg(a.instrument)
+            .arg(a.targeted)
+            .toUtf8()
+            .constData());
 }
 } // namespace history
 
@@ -148,6 +154,31 @@ private slots:
         QVERIFY(answers[2].series != answers[0].series);
         QCOMPARE(environment->recordedSeriesEnds(),
                  (std::vector<history::SeriesEnd>{{answers[0].series, endedAt, true}}));
+    }
+
+    // What a check installed by the program sees: each answer once it is in
+    // the store, with the store holding it, in the order given.
+    void theCheckAfterEachAnswerSeesItInTheStore() {
+        std::mutex mutex;
+        std::vector<history::AnswerRecord> seen;
+        std::vector<std::size_t> firstAnswersThen;
+        history::setAnswerWritten(
+            [&](history::AnswerStore& store, const history::AnswerRecord& answer) {
+                const std::size_t firsts = store.firstAnswers().size();
+                const std::lock_guard lock(mutex);
+                seen.push_back(answer);
+                firstAnswersThen.push_back(firsts);
+            });
+        const auto removeCheck = qScopeGuard([] { history::setAnswerWritten({}); });
+        for (int question = 0; question < 2; ++question) {
+            QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(answerButton(wrongType()), Qt::LeftButton);
+            QTest::mouseClick(answerButton(quiz::ScaleType), Qt::LeftButton);
+        }
+        const auto answers = environment->recordedAnswers();
+        const std::lock_guard lock(mutex);
+        QCOMPARE(seen, answers);
+        QCOMPARE(firstAnswersThen, (std::vector<std::size_t>{1, 1, 2, 2}));
     }
 
     void aSeriesWithoutAnswersLeavesNothing() {
