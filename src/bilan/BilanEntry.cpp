@@ -85,7 +85,7 @@ int showWindow(bool perScale) {
     window.addTab(makeSeriesView(), QStringLiteral("Séries"));
     window.addTab(makeScaleViewOrMessage(), PerScaleTabName.toString());
     window.setCurrentIndex(perScale ? 1 : 0);
-    window.resize(1000, 600);
+    window.resize(1200, 600);
     window.show();
     return QApplication::exec();
 }

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <memory>
 #include <cstdio>
 
 using namespace quiz;
@@ -53,19 +54,22 @@ void TForm1::Entrainementcible1Click(QObject* /*Sender*/) {
                       SeededRandom(seedFromClock()));
     showSpeed();
     announcer_->announceWhenQuiet(TargetedStarted);
-    // The draw learns from the history as soon as it has been read.
-    history::answerRecorder().read(
-        [generation = ++targetedGeneration_](history::AnswerStore& store) {
-            std::vector<QuestionOutcome> answers = store.firstAnswers();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [generation, answers = std::move(answers)] {
-                    if (Form1 != nullptr) {
-                        Form1->targetedHistoryRead(generation, answers);
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    // A draw that has learnt the history replaces it once the history has
+    // been read; both are made on the history's thread (a long history takes
+    // a millisecond or so), and the window only swaps them.
+    history::answerRecorder().read([generation = ++targetedGeneration_,
+                                    scales = askedScaleCount()](history::AnswerStore& store) {
+        auto draw = std::make_shared<TargetedDraw>(scales, store.firstAnswers(),
+                                                   SeededRandom(seedFromClock()));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [generation, draw] {
+                if (Form1 != nullptr) {
+                    Form1->targetedHistoryRead(generation, *draw);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TForm1::startTargetedPractice() {
@@ -77,12 +81,15 @@ void TForm1::startTargetedPractice() {
     Entrainementcible1->trigger();
 }
 
-void TForm1::targetedHistoryRead(int generation, const std::vector<QuestionOutcome>& answers) {
-    // Read for a targeted series that has since ended: nothing to do.
-    if (!targeted_ || generation != targetedGeneration_) {
+void TForm1::targetedHistoryRead(int generation, const TargetedDraw& draw) {
+    // Read for a targeted series that has since ended: nothing to do. Once
+    // the series has asked a question, its draw keeps what it owes (the
+    // scale named next, the missed one again): the history came too late
+    // for this series (a store held busy by another program).
+    if (!targeted_ || generation != targetedGeneration_ || QuestionCount > 0) {
         return;
     }
-    targeted_.emplace(askedScaleCount(), answers, SeededRandom(seedFromClock()));
+    targeted_ = draw;
 }
 
 void TForm1::endTargetedSeries() {

@@ -19,21 +19,19 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1()
     : answerLog_(
           [this](const history::AnswerRecord& answer) {
-              // Watched from the first answer on: the recorder, and with it
-              // the history module, is not made before.
-              history::AnswerRecorder& recorder = history::answerRecorder();
-              recorder.setAnswerWritten(
-                  [watch = progressWatch_](history::AnswerStore& store,
-                                           const history::AnswerRecord& written) {
-                      watch->answerWritten(store, written);
-                  });
-              recorder.record(answer);
+              history::answerRecorder().record(answer);
               if (answer.firstAnswer) {
                   firstAnswerGiven(answer);
               }
           },
           [](const history::SeriesEnd& end) { history::answerRecorder().endSeries(end); }) {
     Form1 = this;
+    // The levels the answers open are checked on the history's thread, after
+    // each answer it writes.
+    history::setAnswerWritten([watch = progressWatch_](history::AnswerStore& store,
+                                                       const history::AnswerRecord& answer) {
+        watch->answerWritten(store, answer);
+    });
     createControls();
     announcer_ = new ui::Announcer(this);
     describeKeys();
@@ -42,6 +40,7 @@ TForm1::TForm1()
 }
 
 TForm1::~TForm1() {
+    history::setAnswerWritten({});
     if (Form1 == this) {
         Form1 = nullptr;
     }

@@ -144,8 +144,8 @@ public:
     void Sauveresul();
     // The question's scale again at half speed, in a targeted practice (key V).
     void slowReplay();
-    // The draw of a targeted practice learns the history read for it.
-    void targetedHistoryRead(int generation, const std::vector<quiz::QuestionOutcome>& answers);
+    // The draw of a targeted practice, made from the history read for it.
+    void targetedHistoryRead(int generation, const quiz::TargetedDraw& draw);
     // A wrong answer named this scale type: in a targeted practice it can be heard.
     void wrongAnswerGiven(int named);
 

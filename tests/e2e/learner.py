@@ -23,14 +23,28 @@ SCALES = {
 # The answer keys, line by line of the answer buttons: E R for types 1 and 2...
 KEYS = dict(zip(range(1, 17), "ertyuiopsdfghjkl"))
 
+def collapsed(pitches):
+    """The pitches with repeats in a row merged: a note that breaks up under
+    load is heard as two onsets of one pitch."""
+    return [p for k, p in enumerate(pitches) if k == 0 or p != pitches[k - 1]]
+
+
+def heard_notes(samples):
+    """(onset frame, pitch) of each note heard, the pitch read from 40 ms
+    after its onset up to 240 ms or the next onset, the attack left out."""
+    found = audio.onsets(samples)
+    ends = [next_onset - 10 * 44 for next_onset in found[1:]] + [len(samples)]
+    return [(onset, audio.pitch(samples[onset + 40 * 44:min(onset + 240 * 44, end)]))
+            for onset, end in zip(found, ends)]
+
+
 def heard_scale(samples):
     """(scale type, tonic) of a recorded question: its notes' pitches up and
-    down match one scale's."""
-    found = audio.onsets(samples)
-    pitches = [audio.pitch(samples[onset + 20 * 44:onset + 150 * 44]) for onset in found]
+    down match one scale's (its top note, played twice, counted once)."""
+    pitches = collapsed([pitch for _, pitch in heard_notes(samples)])
     for scale_type, steps in SCALES.items():
         up = [pitches[0] + step for step in steps] if pitches else []
-        if pitches == up + up[::-1]:
+        if pitches == up + up[-2::-1]:
             return scale_type, pitches[0]
     raise AssertionError("the notes %s form no scale" % pitches)
 
@@ -83,14 +97,20 @@ class Learner:
 
     def menu_item_dark_pixels(self, item, items):
         """How many near-black pixels the text of the menu's item-th of
-        `items` equal items has (a greyed item has none)."""
+        `items` equal items has (a greyed item has none), once the menu is
+        drawn (its first item, always open, shows its text)."""
         self.click(SETTINGS)
         x, y, width, height = wait_until(self.screen.popups, 5, "the settings menu")[0]
-        row = self.screen.pixels(x + 4, y + height * (item - 1) // items + 2, width - 8,
-                                 height // items - 4)
+
+        def dark_pixels(k):
+            row = self.screen.pixels(x + 4, y + height * (k - 1) // items + 2, width - 8,
+                                     height // items - 4)
+            return int((row.max(axis=2) < 60).sum())
+        wait_until(lambda: dark_pixels(1) > 20, 5, "the menu to be drawn")
+        count = dark_pixels(item)
         press_key("Escape")
         wait_until(lambda: not self.screen.popups(), 5, "the menu to close")
-        return int((row.max(axis=2) < 60).sum())
+        return count
 
     def choose_menu_item(self, item, items):
         self.click(SETTINGS)
