@@ -9,7 +9,12 @@ samples with a parabola. The onsets of each phrase are fitted to a grid
 that grid. Prints one markdown table row over all phrases: the median and
 largest onset error (and each phrase's own), the first note's length against its nominal length
 (where the grid of the other notes puts the first onset, against where it
-was heard), and the dropouts (runs of exact silence while notes sound).
+was heard), the dropouts (runs of exact silence while notes sound), and how
+many phrases began with a whole first note: its first 20 ms heard as
+rendered (normalised correlation at least 0.9 with the clean rendering, the
+tails of earlier notes taken away) and its length within 1 ms. A note whose
+first milliseconds never reached the sink starts at full level, and matches
+its clean rendering's attack badly.
 
 usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
   REFERENCE, NOTES: what `midi_timing reference` writes (mono float32 notes
@@ -28,7 +33,10 @@ import audio  # noqa: E402
 
 RATE = audio.RATE
 BEFORE, AFTER = int(0.002 * RATE), int(0.040 * RATE)  # the window around an onset
-GOALS = "onset error median at most 0.4 ms, max at most 1.5 ms; first note within 1 ms; no dropouts"
+ATTACK = int(0.020 * RATE)  # the part of a note judged whole or cut
+WHOLE = 0.9  # the least correlation of a whole attack with its clean rendering
+GOALS = ("onset error median at most 0.4 ms, max at most 1.5 ms; every first note whole and "
+         "within 1 ms of its length; no dropouts")
 
 
 class Note:
@@ -107,6 +115,23 @@ def locate(phrase, heard, earlier, lag):
     return lag
 
 
+def attack_match(note, heard, earlier):
+    """Normalised correlation of the note's first 20 ms as heard (at its
+    sub-frame lag, the tails of the earlier notes taken away) with its clean
+    rendering."""
+    begin = note.onset + note.lag
+    origin = int(np.floor(begin)) - 1
+    tails = np.zeros(ATTACK + 3)
+    for previous in earlier:
+        if previous is not note:
+            previous.add_into(tails, origin, int(round(previous.lag)))
+    stretch = heard[origin:origin + ATTACK + 3] - tails
+    heard_attack = np.interp(begin + np.arange(ATTACK), origin + np.arange(ATTACK + 3), stretch)
+    clean = note.samples[note.onset - note.start:note.onset - note.start + ATTACK]
+    norm = np.sqrt(np.dot(heard_attack, heard_attack) * np.dot(clean, clean))
+    return float(np.dot(heard_attack, clean) / norm) if norm > 0 else 0.0
+
+
 def main():
     label, reference_path, notes_path = sys.argv[1:4]
     notes = read_notes(reference_path, notes_path)
@@ -127,7 +152,7 @@ def main():
         print(f"| heard timing, {label} | nothing was heard | {GOALS} |")
         return
     lag = first_heard - min(note.onset for note in notes)
-    errors, first_notes, gaps, earlier, each = [], [], 0, [], []
+    errors, first_notes, gaps, earlier, each, matches = [], [], 0, [], [], []
     for phrase in phrases(notes):
         lag = locate(phrase, heard, earlier, lag)
         heard_onsets = np.array([note.onset + note.lag for note in phrase]) / RATE * 1000.0
@@ -141,15 +166,20 @@ def main():
         # heard early against them).
         _, rest_offset = np.polyfit(k[1:], heard_onsets[1:], 1)
         first_notes.append(rest_offset - heard_onsets[0])
+        matches.append(attack_match(phrase[0], heard, earlier))
         sounding = heard[max(int(phrase[0].onset + phrase[0].lag), 0):
                          int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000)]
         gaps += audio.silent_gaps(sounding)
     worst_first = max(first_notes, key=abs)
+    whole = sum(1 for match, length in zip(matches, first_notes)
+                if match >= WHOLE and abs(length) <= 1.0)
     # Every phrase's own figures: one bad question among many shows.
     phrases_text = ", ".join(f"{median:.2f}/{largest:.2f}" for median, largest in each)
     print(f"| heard timing, {label} | onset error median {np.median(errors):.2f} ms, "
           f"max {np.max(errors):.2f} ms; first note {worst_first:+.2f} ms off its length "
-          f"(worst of {len(first_notes)}); dropouts {gaps}; each phrase's median/max ms: "
+          f"(worst of {len(first_notes)}); whole first notes {whole} of {len(first_notes)} "
+          f"(worst attack correlation {min(matches):.2f}); dropouts {gaps}; "
+          f"each phrase's median/max ms: "
           f"{phrases_text} | {GOALS} |")
 
 

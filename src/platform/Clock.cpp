@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -57,6 +58,11 @@ public:
         const auto* app = QCoreApplication::instance();
         if (app != nullptr && QThread::currentThread() == app->thread()) {
             waitProcessingEvents(deadline);
+            // The clicks and keys held back stay in the window system's
+            // queue, which the event loop reads again only when woken (X11:
+            // when the display sends more); woken now, it takes them as soon
+            // as the code that slept returns to it, not at the next timer.
+            QAbstractEventDispatcher::instance()->wakeUp();
         } else {
             std::this_thread::sleep_until(deadline);
         }

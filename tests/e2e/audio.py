@@ -76,6 +76,25 @@ class Recorder:
         self.process.wait(timeout=5)
 
 
+# The piano's attack rises over about 8 ms: the RMS of a whole note's first
+# 2 ms is about a tenth of its RMS 8 to 16 ms in. A note whose first
+# milliseconds never reached the sink starts at full level instead (0.7 to
+# 1.3).
+WHOLE_ATTACK_RATIO = 0.4
+
+
+def attack_ratio(samples):
+    """RMS of the first 2 ms of the first sound after silence (from its first
+    sample above about -60 dBFS) against its RMS 8 to 16 ms in."""
+    start = int(np.flatnonzero(np.abs(samples) > 30)[0])
+    ms = RATE // 1000
+
+    def rms(a, b):
+        return float(np.sqrt(np.mean(samples[start + a * ms:start + b * ms] ** 2)))
+
+    return rms(0, 2) / rms(8, 16)
+
+
 def silent_runs(samples, level=0):
     """Runs of at least 32 frames no louder than level (dropouts, where notes
     should be sounding), as (first frame, end frame)."""
@@ -177,7 +196,12 @@ def heard_question(samples, tolerance_ms):
     """Checks that a recording holds a question's sixteen notes 400 ms apart
     (within tolerance_ms) forming a level-one scale, and nothing after them (a
     sound that broke off in the last note's release would start a new
-    onset); returns (scale type, tonic) and the gaps in ms."""
+    onset), the first note whole from its attack; returns (scale type, tonic)
+    and the gaps in ms."""
+    ratio = attack_ratio(samples)
+    if ratio > WHOLE_ATTACK_RATIO:
+        raise AssertionError("the first note starts cut: its first 2 ms at %.2f of its level "
+                             "8 to 16 ms in, a whole one at about 0.1" % ratio)
     found = onsets(samples)
     gaps = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
     if len(found) != 16 or not all(abs(gap - 400) <= tolerance_ms for gap in gaps):

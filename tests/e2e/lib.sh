@@ -60,6 +60,25 @@ e2e_start_sound() {
   e2e_fail "PulseAudio did not start"
 }
 
+# Starts a PulseAudio server whose only sink is a null sink e2e, clocked like
+# a sound card (not paced by a reader, as the pipe sink is), on a private
+# socket, and exports PULSE_SERVER; record it from e2e.monitor.
+e2e_start_pulseaudio_null_sink() {
+  mkdir -p "$E2E_TMP/pulse"
+  DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_TMP/pulse/no-bus} \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --disallow-exit=yes \
+    --disable-shm=yes --use-pid-file=no -L "module-null-sink sink_name=e2e" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$E2E_TMP/pulse/native" \
+    >"$E2E_TMP/pulse.log" 2>&1 &
+  E2E_PIDS+=($!)
+  export PULSE_SERVER="unix:$E2E_TMP/pulse/native"
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  e2e_fail "PulseAudio did not start"
+}
+
 # Starts a headless PipeWire with its PulseAudio server (pipewire-pulse) and
 # session manager on a private runtime directory, with a null sink e2e as the
 # default sink; exports PULSE_SERVER, and the output can be recorded from

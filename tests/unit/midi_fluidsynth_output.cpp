@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -32,10 +33,13 @@ struct Heard {
 };
 
 // Plays in real time from its first write: a write waits while the output
-// would hold more than its buffer.
+// would hold more than its buffer. The first unheardFrames frames written are
+// lost, as a sound server that mixes a new stream into what it already passed
+// on loses them.
 class RealTimeOutput final : public AudioOutput {
 public:
-    RealTimeOutput(Heard& heard, int bufferFrames) : heard_(heard), bufferFrames_(bufferFrames) {
+    RealTimeOutput(Heard& heard, int bufferFrames, int unheardFrames)
+        : heard_(heard), bufferFrames_(bufferFrames), unheardFrames_(unheardFrames) {
         const std::lock_guard lock(heard_.mutex);
         heard_.playings.emplace_back();
     }
@@ -44,6 +48,7 @@ public:
         ++heard_.closed;
     }
     int bufferFrames() const override { return bufferFrames_; }
+    int unheardStartFrames() const override { return unheardFrames_; }
     bool write(const std::int16_t* frames, int count) override {
         const auto now = std::chrono::steady_clock::now();
         if (written_ == 0) {
@@ -57,7 +62,7 @@ public:
                 std::chrono::duration<double, std::milli>(excess / FramesPerMs));
         }
         const std::lock_guard lock(heard_.mutex);
-        for (int i = 0; i < count; ++i) {
+        for (int i = std::max(0, int(unheardFrames_ - written_)); i < count; ++i) {
             heard_.playings.back().push_back(float(frames[2 * i]) / 32767.0f);
         }
         written_ += count;
@@ -67,15 +72,19 @@ public:
 private:
     Heard& heard_;
     const int bufferFrames_;
+    const int unheardFrames_;
     std::int64_t written_ = 0;
     std::chrono::steady_clock::time_point start_;
 };
 
-platform::AudioOutputList fakeOutput(Heard& heard, int bufferFrames, int openMs) {
-    return {{"fake", [&heard, bufferFrames, openMs](int, int) -> std::unique_ptr<AudioOutput> {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(openMs));
-                 return std::make_unique<RealTimeOutput>(heard, bufferFrames);
-             }}};
+platform::AudioOutputList fakeOutput(Heard& heard, int bufferFrames, int openMs,
+                                     int unheardFrames = 0) {
+    return {
+        {"fake",
+         [&heard, bufferFrames, openMs, unheardFrames](int, int) -> std::unique_ptr<AudioOutput> {
+             std::this_thread::sleep_for(std::chrono::milliseconds(openMs));
+             return std::make_unique<RealTimeOutput>(heard, bufferFrames, unheardFrames);
+         }}};
 }
 
 std::uint32_t noteOn(int note) {
@@ -167,33 +176,38 @@ TEST(FluidSynthOutput, NotesSentAheadStartAtOnceAndKeepTheirPlacesWhateverTheBuf
     struct Case {
         int bufferFrames;
         int openMs;
+        int unheardFrames;
     };
     // 10 ms, the 100 ms asked for and 500 ms of buffer; an output that takes
-    // 250 ms to open.
-    for (const Case c : {Case{441, 0}, Case{FluidSynthDevice::OutputBufferFrames, 0},
-                         Case{22050, 0}, Case{4410, 250}}) {
+    // 250 ms to open; one that loses its first 25 ms (a server's sink latency).
+    for (const Case c : {Case{441, 0, 0}, Case{FluidSynthDevice::OutputBufferFrames, 0, 0},
+                         Case{22050, 0, 0}, Case{4410, 250, 0}, Case{4410, 0, 1103}}) {
         SCOPED_TRACE("buffer " + std::to_string(c.bufferFrames) + " frames, open " +
-                     std::to_string(c.openMs) + " ms");
+                     std::to_string(c.openMs) + " ms, " + std::to_string(c.unheardFrames) +
+                     " frames unheard");
         Heard heard;
         FluidSynthDevice device(FluidSynthDevice::defaultSoundfont(),
-                                fakeOutput(heard, c.bufferFrames, c.openMs));
+                                fakeOutput(heard, c.bufferFrames, c.openMs, c.unheardFrames));
         ASSERT_TRUE(device.open());
         ASSERT_TRUE(device.waitUntilLoaded());
         const double secondMs = playTwoNotes(device, 60, 67, 300);
         device.waitUntilIdle();
         // Up to the buffer asked for, the first note starts after the
-        // start's silence; a larger buffer granted delays the notes by its
-        // excess.
+        // start's silence and what the output loses; a larger buffer granted
+        // delays the notes by its excess.
         if (c.bufferFrames <= FluidSynthDevice::OutputBufferFrames) {
             EXPECT_NEAR(double(device.leadFrames()),
-                        FluidSynthDevice::StartSilenceMilliseconds * FramesPerMs, 1.0);
+                        c.unheardFrames + FluidSynthDevice::StartSilenceMilliseconds * FramesPerMs,
+                        1.0);
         } else {
             EXPECT_GE(device.leadFrames(), c.bufferFrames - FluidSynthDevice::OutputBufferFrames);
         }
         const std::lock_guard lock(heard.mutex);
         ASSERT_EQ(heard.playings.size(), 1u);
         EXPECT_EQ(heard.closed, 1);
-        expectPlacement(heard.playings[0], device.leadFrames(), secondMs);
+        // What is heard starts after the lost frames: the first note's attack
+        // is heard whole, after silence.
+        expectPlacement(heard.playings[0], device.leadFrames() - c.unheardFrames, secondMs);
     }
 }
 

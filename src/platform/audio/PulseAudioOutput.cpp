@@ -142,9 +142,9 @@ bool PulseAudioOutput::learnBuffer(int sampleRate) {
     if (!answered || timing == nullptr) {
         return false;
     }
-    bufferFrames_ =
-        static_cast<int>(streamBytes / BytesPerFrame) +
+    sinkFrames_ =
         static_cast<int>(timing->configured_sink_usec * std::uint64_t(sampleRate) / 1000000);
+    bufferFrames_ = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
     stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }

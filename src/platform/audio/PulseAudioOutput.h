@@ -19,6 +19,7 @@ public:
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
 
     int bufferFrames() const override { return bufferFrames_; }
+    int unheardStartFrames() const override { return sinkFrames_; }
     bool write(const std::int16_t* frames, int count) override;
 
 private:
@@ -36,6 +37,8 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     int bufferFrames_ = 0;
+    // The latency the server set the sink to for this stream, in frames.
+    int sinkFrames_ = 0;
     // How long the server may take nothing before the stream counts as stalled.
     pa_usec_t stallUsec_ = 0;
 };

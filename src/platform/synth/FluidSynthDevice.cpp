@@ -243,10 +243,14 @@ void FluidSynthDevice::play(AudioOutput& output) {
     // the margin exceed that by, so a message is always queued before its
     // place is rendered, and never less than the start's silence (a smaller
     // buffer than the one asked for leaves more room, not less silence).
+    // The silence covers what the output may lose at its start: a PulseAudio
+    // null sink's monitor lost exactly the sink's latency of a new stream
+    // (20 ms of a pacat at 20 ms, 7.5 ms at 7.5 ms), and the first note's
+    // attack with it when the silence was shorter.
     const std::int64_t buffer = output.bufferFrames();
     const std::int64_t renderAhead = buffer + PeriodFrames;
-    if (!startPlaying(std::max(StartSilenceFrames,
-                               renderAhead + SendMarginFrames - SendAheadFrames),
+    const std::int64_t silence = output.unheardStartFrames() + StartSilenceFrames;
+    if (!startPlaying(std::max(silence, renderAhead + SendMarginFrames - SendAheadFrames),
                       renderAhead)) {
         return;
     }

@@ -48,10 +48,10 @@ public:
     // queueing it, or one whose sleeps return late on a busy machine (tens
     // of milliseconds). It only makes messages come earlier, so it is ample.
     static constexpr double SendMarginMilliseconds = 100.0;
-    // The silence a new output starts with before its first note: where a
-    // new stream is taken up a little way into it (a PulseAudio null sink's
-    // monitor drops a few milliseconds, more on a busy machine), silence is
-    // lost rather than the note's attack.
+    // The silence a new output starts with before its first note, beyond
+    // the frames the output says may never be heard at its start: where a
+    // new stream is taken up a little way into it, silence is lost rather
+    // than the note's attack.
     static constexpr double StartSilenceMilliseconds = 15.0;
     // How long before its stamp a message should be sent: rendering's lead
     // on the clock with the buffer asked for, and the margin, less the start's
