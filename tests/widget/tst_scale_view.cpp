@@ -22,6 +22,16 @@
 
 namespace {
 
+// The name of the first of a cell's header cells. The toolkit makes these
+// interfaces for the caller alone: they are released here.
+QString firstHeaderName(const QList<QAccessibleInterface*>& headers) {
+    const QString name = headers.isEmpty() ? QString() : headers.first()->text(QAccessible::Name);
+    for (QAccessibleInterface* header : headers) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+    }
+    return name;
+}
+
 QStringList rowTexts(const QTableWidget& table, int row) {
     QStringList texts;
     for (int column = 0; column < table.columnCount(); ++column) {
@@ -242,8 +252,8 @@ private slots:
         QVERIFY(table != nullptr && table->tableInterface() != nullptr);
         QAccessibleTableCellInterface* cell =
             table->tableInterface()->cellAt(6, 4)->tableCellInterface();
-        QCOMPARE(cell->columnHeaderCells().value(0)->text(QAccessible::Name), quiz::scaleName(5));
-        QCOMPARE(cell->rowHeaderCells().value(0)->text(QAccessible::Name), quiz::scaleName(7));
+        QCOMPARE(firstHeaderName(cell->columnHeaderCells()), quiz::scaleName(5));
+        QCOMPARE(firstHeaderName(cell->rowHeaderCells()), quiz::scaleName(7));
     }
 
     // As the image is made: the view alone, 1200 x 600.
