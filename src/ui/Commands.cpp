@@ -107,14 +107,13 @@ void TForm1::Choixdutimbre1Click(QObject* /*Sender*/) {
     }
     // The current instrument is marked.
     for (QAction* item : TimbreMenu1->actions()) {
-        item->setChecked(item->data().toInt() == instrument_);
+        item->setChecked(item->data().toInt() == Midi->CurrentInstrument());
     }
     TimbreMenu1->popup(
         QPoint(Button25->x() + x() + MenuOffsetX, Button25->y() + y() + MenuOffsetY));
 }
 
 void TForm1::chooseInstrument(int program) {
-    instrument_ = program;
     settings_.choices.instrument = program;
     writeSettings(settings_);
     // The synthesizer gets the instrument ready now, not at the next scale.

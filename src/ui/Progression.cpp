@@ -72,13 +72,11 @@ void TForm1::restoreChoices() {
         Label2->setText(Difficile12intervalles1->text());
         Speed = 2;
     }
-    if (choices.instrument && midi::findInstrument(*choices.instrument) != nullptr) {
-        instrument_ = *choices.instrument;
-    }
 }
 
 void TForm1::prepareInstrument() {
-    Midi->SetInstrument(instrument_);
+    // A program that is not among the choices gives the piano.
+    Midi->SetInstrument(settings_.choices.instrument.value_or(midi::PianoProgram));
 }
 
 void TForm1::progressEarned(int openLevels) {

@@ -48,8 +48,8 @@ void TForm1::BitBtn1Click(QObject* /*Sender*/) {
     affiche();
     platform::Randomize();
     Tonic = platform::Random(TonicRange) + LowestTonic;
-    answerLog_.questionAsked(Level, ScaleType, Tonic, instrument_, targeted_.has_value(),
-                             platform::Now());
+    answerLog_.questionAsked(Level, ScaleType, Tonic, Midi->CurrentInstrument(),
+                             targeted_.has_value(), platform::Now());
     Audition();
     announcer_->hideQuietly(BitBtn1);
     announcer_->announceWhenQuiet(QuestionReady);
@@ -100,7 +100,6 @@ void TForm1::Audition() {
 }
 
 void TForm1::playScaleOf(int type, int duration) {
-    Midi->SetInstrument(instrument_);
     Midi->PlayScale(scaleCode(type), static_cast<std::uint8_t>(Tonic), duration);
 }
 

@@ -17,8 +17,8 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 using namespace quiz;
 

@@ -28,10 +28,10 @@ TForm1::TForm1()
     Form1 = this;
     // The levels the answers open are checked on the history's thread, after
     // each answer it writes.
-    history::setAnswerWritten([watch = progressWatch_](history::AnswerStore& store,
-                                                       const history::AnswerRecord& answer) {
-        watch->answerWritten(store, answer);
-    });
+    history::setAnswerWritten(
+        [watch = progressWatch_](history::AnswerStore& store, const history::AnswerRecord& answer) {
+            watch->answerWritten(store, answer);
+        });
     createControls();
     announcer_ = new ui::Announcer(this);
     describeKeys();

@@ -162,7 +162,8 @@ public:
     // of them "Rapide" and "Choix du timbre"): what is new opens once the
     // sound is out, with a message that says so. Kept in the settings file.
     void progressEarned(int openLevels);
-    // Has the sound output make the chosen instrument ready for the first scale.
+    // Gives the sound the instrument last chosen (once the sound exists), so
+    // that it is ready for the first scale.
     void prepareInstrument();
     // Starts a targeted practice, as its menu item does, when the second level
     // is open; else says on the standard error that it is not open yet.
@@ -207,7 +208,7 @@ private:
     void showSpeed();
     // The scales are played with this General MIDI program from now on.
     void chooseInstrument(int program);
-    // Plays the scale of a type on the question's tonic with the chosen instrument.
+    // Plays the scale of a type on the question's tonic.
     void playScaleOf(int type, int duration);
     // Saves the series when it holds a question; done before a series ends.
     void saveEndingSeries();
@@ -245,8 +246,6 @@ private:
     int targetedGeneration_ = 0;
     // The scale the learner named in the open question's last wrong answer.
     int namedScale_ = 0;
-    // The General MIDI program of the scales' instrument (0, the piano, until chosen).
-    int instrument_ = 0;
     ui::Announcer* announcer_ = nullptr;
 };
 

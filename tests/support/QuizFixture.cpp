@@ -24,6 +24,7 @@ RunningProgram::RunningProgram(const QByteArray& settingsFile) {
 void RunningProgram::start() {
     form = std::make_unique<TForm1>();
     Umidi::initialization();
+    form->prepareInstrument();
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get())) {
         qFatal("the main window was not exposed");
