@@ -6,6 +6,7 @@
 #include "quiz/ScaleTypes.h"
 #include "quiz/ShuffledOrder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
