@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Where the notes landed in a recording of the program's sound, below a millisecond.
+"""Where the notes landed in a recording of the program's sound, below a
+millisecond, and whether each question was heard whole.
 
 Each note is found by cross-correlating the first 40 ms of a sample-exact
 rendering of that note alone with the recording, after the tails of the notes
@@ -7,14 +8,21 @@ already found have been subtracted from it; the peak is refined between
 samples with a parabola. The onsets of each phrase are fitted to a grid
 (offset and period, least squares), and a note's error is its distance from
 that grid. Prints one markdown table row over all phrases: the median and
-largest onset error (and each phrase's own), the first note's length against its nominal length
-(where the grid of the other notes puts the first onset, against where it
-was heard), the dropouts (runs of exact silence while notes sound), and how
-many phrases began with a whole first note: its first 20 ms heard as
-rendered (normalised correlation at least 0.9 with the clean rendering, the
-tails of earlier notes taken away) and its length within 1 ms. A note whose
-first milliseconds never reached the sink starts at full level, and matches
-its clean rendering's attack badly.
+largest onset error (and each phrase's own), the first note's length against
+its nominal length (where the grid of the other notes puts the first onset,
+against where it was heard), the dropouts (runs of exact silence while notes
+sound), how many phrases began with a whole first note, and how many were
+heard whole from end to end.
+
+A note is whole when its first 20 ms are heard as rendered: normalised
+correlation at least 0.9 with its clean rendering (the tails of earlier
+notes taken away), and for a phrase's first note, which follows silence, an
+attack that rises as the piano's does (RMS of the first 2 ms at most 0.4 of
+the RMS 8 to 16 ms in; a note whose first milliseconds never reached the
+sink starts at full level, and a cut of 1 or 2 ms still correlates well). A
+phrase is whole when every note is, every note's length as heard (from its
+onset to the next one's) is within 1 ms of its length as the synthesizer
+places it (on its 64-frame blocks), and no dropout falls in it.
 
 usage: heard_onsets.py LABEL REFERENCE.raw NOTES.txt [HEARD.raw]
   REFERENCE, NOTES: what `midi_timing reference` writes (mono float32 notes
@@ -35,8 +43,16 @@ RATE = audio.RATE
 BEFORE, AFTER = int(0.002 * RATE), int(0.040 * RATE)  # the window around an onset
 ATTACK = int(0.020 * RATE)  # the part of a note judged whole or cut
 WHOLE = 0.9  # the least correlation of a whole attack with its clean rendering
-GOALS = ("onset error median at most 0.4 ms, max at most 1.5 ms; every first note whole and "
-         "within 1 ms of its length; no dropouts")
+LENGTH_MS = 1.0  # the most a whole note's length may differ from the length sent
+BLOCK = 64  # the frames the synthesizer renders between two looks at its messages
+# Where a phrase's first note is looked for around the place the previous
+# phrase and the pause put it: a new output may start its sound a few
+# hundred milliseconds late, and the whole phrase with it, and a recorder of
+# a sink's monitor may miss part of a second where the sink changes its
+# latency for a new stream.
+FIRST_SEARCH = int(1.0 * RATE)
+GOALS = ("onset error median at most 0.4 ms, max at most 1.5 ms; every question whole (every "
+         "note's attack as rendered, its length within 1 ms); no dropouts")
 
 
 class Note:
@@ -97,7 +113,7 @@ def locate(phrase, heard, earlier, lag):
     for k, note in enumerate(phrase):
         # A phrase starts after a pause of unknown length; within it a note
         # is looked for within half a note of where its predecessor puts it.
-        search = int(0.150 * RATE) if k == 0 else int(min(0.45 * note.length, 100) * RATE / 1000)
+        search = FIRST_SEARCH if k == 0 else int(min(0.45 * note.length, 100) * RATE / 1000)
         origin = note.onset - BEFORE + int(round(lag)) - search
         size = BEFORE + AFTER + 2 * search
         if origin < 0 or origin + size > len(heard):
@@ -132,6 +148,36 @@ def attack_match(note, heard, earlier):
     return float(np.dot(heard_attack, clean) / norm) if norm > 0 else 0.0
 
 
+def length_errors(phrase):
+    """Each note's length as heard (onset to next onset) against its length
+    as the synthesizer places it, in frames. The notes are sent back to back,
+    each `length` after the last; the synthesizer starts each on the 64-frame
+    block nearest its place, which it counts from its output's start: the
+    block boundaries fall at some phase of the notes' timeline, the one that
+    explains the heard onsets best."""
+    heard = np.array([note.onset + note.lag for note in phrase])
+    nominal = np.arange(len(phrase)) * phrase[0].length * RATE / 1000.0
+    best = None
+    for phase in np.arange(0.0, BLOCK, 0.25):
+        placed = BLOCK * np.round((nominal + phase) / BLOCK)
+        residual = heard - placed
+        residual -= np.median(residual)
+        if best is None or np.max(np.abs(residual)) < np.max(np.abs(best)):
+            best = residual
+    return np.diff(best)
+
+
+def attack_ratio(note, heard):
+    """RMS of the first 2 ms of the note's sound as heard, from its first
+    sample above about -60 dBFS, against its RMS 8 to 16 ms in; the note
+    follows silence. Measured from where the sound begins rather than where
+    the note was located, which a note that lost its first milliseconds
+    matches by its later ones."""
+    begin = int(round(note.onset + note.lag)) - BEFORE
+    stretch = heard[begin:begin + AFTER]
+    return audio.attack_ratio(stretch * 32768.0)
+
+
 def main():
     label, reference_path, notes_path = sys.argv[1:4]
     notes = read_notes(reference_path, notes_path)
@@ -139,9 +185,9 @@ def main():
     if len(sys.argv) > 4:
         heard = np.fromfile(sys.argv[4], dtype=np.float32)[0::2].astype(np.float64)
         # A monitor of an idle sink may give nothing until a stream plays, so
-        # that the first note can come at once: a second of silence before it
-        # leaves room for the search around its place.
-        heard = np.concatenate([np.zeros(RATE), heard])
+        # that the first note can come at once: silence before it leaves room
+        # for the search around its place.
+        heard = np.concatenate([np.zeros(RATE + FIRST_SEARCH), heard])
     else:
         # A second of silence before, as a recording has.
         heard = np.zeros(end + 2 * RATE)
@@ -153,6 +199,7 @@ def main():
         return
     lag = first_heard - min(note.onset for note in notes)
     errors, first_notes, gaps, earlier, each, matches = [], [], 0, [], [], []
+    ratios, whole_phrases, worst_match, worst_length = [], 0, 1.0, 0.0
     for phrase in phrases(notes):
         lag = locate(phrase, heard, earlier, lag)
         heard_onsets = np.array([note.onset + note.lag for note in phrase]) / RATE * 1000.0
@@ -166,19 +213,31 @@ def main():
         # heard early against them).
         _, rest_offset = np.polyfit(k[1:], heard_onsets[1:], 1)
         first_notes.append(rest_offset - heard_onsets[0])
-        matches.append(attack_match(phrase[0], heard, earlier))
+        phrase_matches = [attack_match(note, heard, earlier) for note in phrase]
+        matches.append(phrase_matches[0])
+        worst_match = min(worst_match, *phrase_matches)
+        ratios.append(attack_ratio(phrase[0], heard))
         sounding = heard[max(int(phrase[0].onset + phrase[0].lag), 0):
                          int(phrase[-1].onset + phrase[-1].lag + phrase[-1].length * RATE / 1000)]
-        gaps += audio.silent_gaps(sounding)
+        phrase_gaps = audio.silent_gaps(sounding)
+        gaps += phrase_gaps
+        lengths = np.abs(length_errors(phrase)) / RATE * 1000.0
+        worst_length = max(worst_length, float(np.max(lengths)))
+        if (min(phrase_matches) >= WHOLE and ratios[-1] <= audio.WHOLE_ATTACK_RATIO
+                and np.max(lengths) <= LENGTH_MS and phrase_gaps == 0):
+            whole_phrases += 1
     worst_first = max(first_notes, key=abs)
-    whole = sum(1 for match, length in zip(matches, first_notes)
-                if match >= WHOLE and abs(length) <= 1.0)
+    whole = sum(1 for match, ratio, length in zip(matches, ratios, first_notes)
+                if match >= WHOLE and ratio <= audio.WHOLE_ATTACK_RATIO and abs(length) <= LENGTH_MS)
     # Every phrase's own figures: one bad question among many shows.
     phrases_text = ", ".join(f"{median:.2f}/{largest:.2f}" for median, largest in each)
     print(f"| heard timing, {label} | onset error median {np.median(errors):.2f} ms, "
           f"max {np.max(errors):.2f} ms; first note {worst_first:+.2f} ms off its length "
-          f"(worst of {len(first_notes)}); whole first notes {whole} of {len(first_notes)} "
-          f"(worst attack correlation {min(matches):.2f}); dropouts {gaps}; "
+          f"(worst of {len(first_notes)}); whole questions {whole_phrases} of {len(first_notes)} "
+          f"(worst length {worst_length:.2f} ms off); "
+          f"whole first notes {whole} of {len(first_notes)} (worst attack correlation "
+          f"{min(matches):.2f}, ratio {max(ratios):.2f}; of any note {worst_match:.2f}); "
+          f"dropouts {gaps}; "
           f"each phrase's median/max ms: "
           f"{phrases_text} | {GOALS} |")
 

@@ -36,9 +36,13 @@ namespace {
 using platform::FluidSynthDevice;
 
 // The phrases the listener hears: the major scale from middle C at each note
-// length, with pauses long enough for the synthesizer to stop rendering between.
+// length, with pauses long enough for the synthesizer to stop rendering
+// between, so that each phrase starts a new output as a learner's next
+// question does: the last note's tail fades below hearing about 1.9 s after
+// its end, and the output closes 0.35 s later (1.5 s kept one output open
+// from the first phrase to the last).
 constexpr int DefaultPhraseLengths[] = {400, 180, 50};
-constexpr int PauseMs = 1500;
+constexpr int PauseMs = 3000;
 
 void playPhrases(const std::vector<int>& lengths) {
     for (const int length : lengths) {
