@@ -18,8 +18,8 @@ public:
     // How many frames at the start of a stream may never be heard: a sound
     // server mixes a new stream into what its sink has already rendered
     // ahead, and where that was already passed on (a null sink's monitor, a
-    // recorder) the stream's first frames, up to the sink's latency, are
-    // lost. A writer starts with at least that much silence.
+    // recorder) the stream's first frames, up to the sink's latency at that
+    // moment, are lost. A writer starts with at least that much silence.
     virtual int unheardStartFrames() const { return 0; }
     // Writes interleaved left/right frames, waiting while the buffer is full.
     // False when the output has failed and can play no more.

@@ -13,91 +13,77 @@ constexpr int BytesPerFrame = 2 * sizeof(std::int16_t);
 constexpr pa_usec_t StallMarginUsec = 3'000'000;
 // While waiting for room, how often the writer looks whether the stream stalled.
 constexpr pa_usec_t StallCheckUsec = 100'000;
-// How long the server may take to answer a connection, a new stream or a
-// question; a busy server answers within milliseconds.
-constexpr pa_usec_t AnswerUsec = 5'000'000;
 
-// Every callback only wakes the thread that waits for the server.
-void contextChanged(pa_context*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-}
 void streamChanged(pa_stream*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    wakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
 }
 void streamWritable(pa_stream*, std::size_t, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    wakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
 }
 void timingUpdated(pa_stream*, int, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    wakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
 }
-void timeUp(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+void playbackStarted(pa_stream*, void* started) {
+    *static_cast<bool*>(started) = true;
 }
 
 } // namespace
 
 std::unique_ptr<AudioOutput> PulseAudioOutput::open(int sampleRate, int bufferFrames) {
-    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput);
-    if (!output->connect(sampleRate, bufferFrames)) {
+    std::shared_ptr<PulseAudioConnection> connection = PulseAudioConnection::connect();
+    return connection ? openOn(std::move(connection), sampleRate, bufferFrames) : nullptr;
+}
+
+AudioOutputOpener PulseAudioOutput::opener() {
+    // Only the thread that opens outputs uses the connection kept here.
+    auto kept = std::make_shared<std::shared_ptr<PulseAudioConnection>>();
+    return [kept](int sampleRate, int bufferFrames) -> std::unique_ptr<AudioOutput> {
+        if (*kept && !(*kept)->good()) {
+            kept->reset();
+        }
+        if (!*kept) {
+            *kept = PulseAudioConnection::connect();
+        }
+        return *kept ? openOn(*kept, sampleRate, bufferFrames) : nullptr;
+    };
+}
+
+std::unique_ptr<AudioOutput> PulseAudioOutput::openOn(
+    std::shared_ptr<PulseAudioConnection> connection, int sampleRate, int bufferFrames) {
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(std::move(connection)));
+    pa_threaded_mainloop_lock(output->loop_);
+    const bool ready = output->createStream(sampleRate, bufferFrames) &&
+                       output->learnBuffer(sampleRate, bufferFrames);
+    pa_threaded_mainloop_unlock(output->loop_);
+    if (!ready) {
         return nullptr;
     }
     return output;
 }
 
 PulseAudioOutput::~PulseAudioOutput() {
-    if (loop_ == nullptr) {
-        return;
-    }
     pa_threaded_mainloop_lock(loop_);
     if (stream_ != nullptr) {
+        // The connection outlives the stream: nothing it says of the stream
+        // from now on may reach this object.
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_started_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
     }
-    if (context_ != nullptr) {
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-    }
     pa_threaded_mainloop_unlock(loop_);
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
-}
-
-bool PulseAudioOutput::connect(int sampleRate, int bufferFrames) {
-    loop_ = pa_threaded_mainloop_new();
-    if (loop_ == nullptr) {
-        return false;
-    }
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "gammes");
-    if (context_ == nullptr) {
-        return false;
-    }
-    pa_context_set_state_callback(context_, contextChanged, loop_);
-    // A server that is not running is not started for us: ALSA is tried next.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
-        return false;
-    }
-    pa_threaded_mainloop_lock(loop_);
-    const bool ready = waitForAnswer([this]() -> std::optional<bool> {
-                           const pa_context_state_t state = pa_context_get_state(context_);
-                           if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
-                               return state == PA_CONTEXT_READY;
-                           }
-                           return std::nullopt;
-                       }) &&
-                       createStream(sampleRate, bufferFrames) && learnBuffer(sampleRate);
-    pa_threaded_mainloop_unlock(loop_);
-    return ready;
 }
 
 bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
     const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 2};
-    stream_ = pa_stream_new(context_, "gammes", &format, nullptr);
+    stream_ = pa_stream_new(connection_->context(), "gammes", &format, nullptr);
     if (stream_ == nullptr) {
         return false;
     }
     pa_stream_set_state_callback(stream_, streamChanged, loop_);
     pa_stream_set_write_callback(stream_, streamWritable, loop_);
+    pa_stream_set_started_callback(stream_, playbackStarted, &started_);
     // The whole way to the loudspeaker holds bufferFrames, refilled in
     // quarters: a writer held up for most of a buffer still does not starve
     // the server (a buffer of one period drops out on a busy machine).
@@ -110,7 +96,7 @@ bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     return pa_stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
                                       nullptr) == 0 &&
-           waitForAnswer([this]() -> std::optional<bool> {
+           connection_->waitForAnswer([this]() -> std::optional<bool> {
                const pa_stream_state_t state = pa_stream_get_state(stream_);
                if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state)) {
                    return state == PA_STREAM_READY;
@@ -119,7 +105,7 @@ bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
            });
 }
 
-bool PulseAudioOutput::learnBuffer(int sampleRate) {
+bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
     // What the server granted (a user's setting may override what was asked):
     // the stream's own buffer plus the latency it set the sink to.
     const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
@@ -128,7 +114,7 @@ bool PulseAudioOutput::learnBuffer(int sampleRate) {
         return false;
     }
     const std::uint32_t streamBytes = granted->tlength;
-    const bool answered = waitForAnswer([update]() -> std::optional<bool> {
+    const bool answered = connection_->waitForAnswer([update]() -> std::optional<bool> {
         if (pa_operation_get_state(update) == PA_OPERATION_RUNNING) {
             return std::nullopt;
         }
@@ -142,9 +128,25 @@ bool PulseAudioOutput::learnBuffer(int sampleRate) {
     if (!answered || timing == nullptr) {
         return false;
     }
-    sinkFrames_ =
-        static_cast<int>(timing->configured_sink_usec * std::uint64_t(sampleRate) / 1000000);
-    bufferFrames_ = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
+    const auto frames = [sampleRate](pa_usec_t usec) {
+        return static_cast<int>(usec * std::uint64_t(sampleRate) / 1000000);
+    };
+    sinkFrames_ = frames(timing->configured_sink_usec);
+    // A server that grants less than asked (PULSE_LATENCY_MSEC set to 20 ms,
+    // say) is still given the buffer asked for, beyond what it requests, once
+    // it has started playing the stream: on 20 ms the stream dropped out on a
+    // quiet machine. The writer's own pacing keeps it at that. Before the
+    // start, a new stream on a sink that was idle may wait most of a second;
+    // frames written beyond its request meanwhile were lost.
+    const int grantedFrames = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
+    writesAhead_ = grantedFrames < askedFrames;
+    bufferFrames_ = std::max(grantedFrames, askedFrames);
+    // A sink still running at a longer latency than the one set for this
+    // stream (it was idle, or another stream wanted it) has passed on more
+    // of its rendering ahead, and what it mixes of a new stream into that is
+    // lost: 56 ms where the sink said 870 ms and this stream 25 ms, 30 ms and
+    // more where this stream said 5 ms. Up to the whole buffer is kept silent.
+    unheardFrames_ = std::max(sinkFrames_, std::min(frames(timing->sink_usec), bufferFrames_));
     stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }
@@ -162,16 +164,18 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
         if (writable == static_cast<std::size_t>(-1) ||
             pa_stream_get_state(stream_) != PA_STREAM_READY) {
             good = false;
-        } else if (writable < BytesPerFrame) {
+        } else if (writable < BytesPerFrame && !(writesAhead_ && started_)) {
             // A stalled stream fails the write, so that the device closes it
             // (and opens a new one for the next playing) rather than waiting
             // for ever, which would also hold up the program's exit.
             good = pa_rtclock_now() < deadlineUsec;
             if (good) {
-                waitAtMost(StallCheckUsec);
+                connection_->waitAtMost(StallCheckUsec);
             }
         } else {
-            const std::size_t now = std::min(writable - writable % BytesPerFrame, left);
+            const std::size_t now =
+                writesAhead_ && started_ ? left
+                                         : std::min(writable - writable % BytesPerFrame, left);
             good = pa_stream_write(stream_, bytes, now, nullptr, 0, PA_SEEK_RELATIVE) == 0;
             bytes += now;
             left -= now;
@@ -179,27 +183,6 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     }
     pa_threaded_mainloop_unlock(loop_);
     return good;
-}
-
-bool PulseAudioOutput::waitForAnswer(const std::function<std::optional<bool>()>& outcome) {
-    const pa_usec_t deadlineUsec = pa_rtclock_now() + AnswerUsec;
-    for (;;) {
-        if (const std::optional<bool> known = outcome()) {
-            return *known;
-        }
-        if (pa_rtclock_now() >= deadlineUsec) {
-            return false;
-        }
-        waitAtMost(StallCheckUsec);
-    }
-}
-
-void PulseAudioOutput::waitAtMost(pa_usec_t usec) {
-    pa_time_event* alarm = pa_context_rttime_new(context_, pa_rtclock_now() + usec, timeUp, loop_);
-    pa_threaded_mainloop_wait(loop_);
-    if (alarm != nullptr) {
-        pa_threaded_mainloop_get_api(loop_)->time_free(alarm);
-    }
 }
 
 } // namespace platform

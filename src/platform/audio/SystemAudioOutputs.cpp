@@ -8,7 +8,7 @@
 namespace platform {
 
 AudioOutputList systemAudioOutputs() {
-    return {{"serveur de son PulseAudio", PulseAudioOutput::open},
+    return {{"serveur de son PulseAudio", PulseAudioOutput::opener()},
             {"périphérique ALSA par défaut", AlsaPcmOutput::open}};
 }
 

@@ -49,10 +49,11 @@ public:
     // of milliseconds). It only makes messages come earlier, so it is ample.
     static constexpr double SendMarginMilliseconds = 100.0;
     // The silence a new output starts with before its first note, beyond
-    // the frames the output says may never be heard at its start: where a
-    // new stream is taken up a little way into it, silence is lost rather
-    // than the note's attack.
-    static constexpr double StartSilenceMilliseconds = 15.0;
+    // the frames the output says may never be heard at its start: a few
+    // blocks, so that where a new stream is taken up a little further into
+    // it than said, silence is lost rather than the note's attack. Every
+    // millisecond of it is one more between a click and its sound.
+    static constexpr double StartSilenceMilliseconds = 5.0;
     // How long before its stamp a message should be sent: rendering's lead
     // on the clock with the buffer asked for, and the margin, less the start's
     // silence (the lead that remains).
