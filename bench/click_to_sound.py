@@ -10,10 +10,10 @@ the recorder starts each chunk before the click is even sent.
 The program is started a few seconds before, and each click comes after 3 s
 of silence: the output is in whatever state an idle program leaves it.
 
-usage: click_to_sound.py LABEL PROGRAM SOURCE [RECORDER_LATENCY_MS]
+usage: click_to_sound.py [--loaded] LABEL PROGRAM SOURCE [RECORDER_LATENCY_MS]
 (DISPLAY and PULSE_SERVER set; SOURCE is the monitor of the default sink)
 Prints markdown table rows: question, replay and give-up signal clicks, and
-the floor.
+the floor. With --loaded, stress-ng --cpu 2 runs throughout, floor included.
 """
 import os
 import statistics
@@ -175,28 +175,42 @@ def floor_delays(recorder, player):
 PACAT = ["pacat", "--playback", "--raw", "--format=s16le", "--channels=1", "--rate=%d" % RATE]
 
 
-def print_rows(label, clicks, floor, player):
+def print_rows(label, clicks, floor, player, goal_ms):
     """The rows of each button's delays, against the floor's median."""
     reference = statistics.median(floor)
     for what, delays in clicks.items():
         median = statistics.median(delays)
         print("| %s: click to first sound, %s button (median of %d, wall time) | %.0f ms "
-              "(max %.0f ms), %+.0f ms from the floor | within 30 ms of the floor |"
-              % (label, what, len(delays), median, max(delays), median - reference))
+              "(max %.0f ms), %+.0f ms from the floor | within %d ms of the floor |"
+              % (label, what, len(delays), median, max(delays), median - reference, goal_ms))
     print("| %s: the floor, a spawned %s's first sound (median of %d, wall time) | %.0f ms "
           "(max %.0f ms) | reference |" % (label, player, len(floor), reference, max(floor)))
 
 
 def main():
-    label, program, source = sys.argv[1:4]
-    latency = int(sys.argv[4]) if len(sys.argv) > 4 else 10
+    arguments = sys.argv[1:]
+    loaded = arguments[:1] == ["--loaded"]
+    if loaded:
+        arguments = arguments[1:]
+        label = arguments[0] + ", stress-ng --cpu 2"
+    else:
+        label = arguments[0]
+    program, source = arguments[1:3]
+    latency = int(arguments[3]) if len(arguments) > 3 else 10
     recorder = TimedRecorder(source, latency)
+    stress = subprocess.Popen(["stress-ng", "--cpu", "2", "--timeout", "600s"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if loaded else None
     try:
+        if stress:
+            time.sleep(1)
         floor = floor_delays(recorder, PACAT)
         clicks = click_delays(program, recorder)
     finally:
+        if stress:
+            stress.terminate()
+            stress.wait(timeout=10)
         recorder.stop()
-    print_rows(label, clicks, floor, "pacat")
+    print_rows(label, clicks, floor, "pacat", 60 if loaded else 30)
 
 if __name__ == "__main__":
     main()

@@ -4,8 +4,8 @@
 # timing of the notes as heard through a private PulseAudio pipe
 # sink recorded with parec (whatever buffer PULSE_LATENCY_MSEC makes the
 # server give), dropouts with two CPU-bound processes running, and click to
-# first sound, and from an answer signal's end to the scale asked for during
-# it (needs DISPLAY: an X server for the program's window). Prints
+# first sound (quiet and beside stress-ng --cpu 2), and from an answer
+# signal's end to the scale asked for during it (needs DISPLAY: an X server for the program's window). Prints
 # markdown table rows. usage: bench/sound.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -102,6 +102,7 @@ stress=""
 # Click to first sound, with the server's default sink.
 pactl set-default-sink bench
 /usr/bin/python3 "$here/click_to_sound.py" PulseAudio "$build/src/gammes" bench.monitor
+/usr/bin/python3 "$here/click_to_sound.py" --loaded PulseAudio "$build/src/gammes" bench.monitor
 E2E_TMP=$work /usr/bin/python3 "$here/../tests/e2e/input_during_signal.py" "$build/src/gammes" \
   "PulseAudio pipe sink"
 /usr/bin/python3 "$here/exit_time.py" "$build/src/gammes" bench.monitor
