@@ -64,6 +64,9 @@ def main():
         # The playing opens the device, which starts the file: it holds the
         # question alone.
         samples = np.fromfile(heard, dtype="<i2")[0::2].astype(np.float64)
+        # The file begins a few milliseconds before the first note: silence
+        # before it lets the onset finder see that note's attack as a change.
+        samples = np.concatenate([np.zeros(audio.RATE // 10), samples])
         check(frames <= (elapsed + 1.0) * audio.RATE,
               "%.1f s of sound written in %.1f s" % (frames / audio.RATE, elapsed))
         scale, gaps = audio.heard_question(samples, 10)

@@ -48,8 +48,9 @@ AudioOutputOpener PulseAudioOutput::opener() {
     };
 }
 
-std::unique_ptr<AudioOutput> PulseAudioOutput::openOn(
-    std::shared_ptr<PulseAudioConnection> connection, int sampleRate, int bufferFrames) {
+std::unique_ptr<AudioOutput>
+PulseAudioOutput::openOn(std::shared_ptr<PulseAudioConnection> connection, int sampleRate,
+                         int bufferFrames) {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(std::move(connection)));
     pa_threaded_mainloop_lock(output->loop_);
     const bool ready = output->createStream(sampleRate, bufferFrames) &&
@@ -138,15 +139,22 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
     // quiet machine. The writer's own pacing keeps it at that. Before the
     // start, a new stream on a sink that was idle may wait most of a second;
     // frames written beyond its request meanwhile were lost.
+    // (A server rounds what it grants: a frame or two less is what was asked.)
     const int grantedFrames = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
-    writesAhead_ = grantedFrames < askedFrames;
+    writesAhead_ = grantedFrames < askedFrames - askedFrames / 10;
     bufferFrames_ = std::max(grantedFrames, askedFrames);
-    // A sink still running at a longer latency than the one set for this
-    // stream (it was idle, or another stream wanted it) has passed on more
-    // of its rendering ahead, and what it mixes of a new stream into that is
-    // lost: 56 ms where the sink said 870 ms and this stream 25 ms, 30 ms and
-    // more where this stream said 5 ms. Up to the whole buffer is kept silent.
-    unheardFrames_ = std::max(sinkFrames_, std::min(frames(timing->sink_usec), bufferFrames_));
+    // A running sink has rendered ahead and passed on up to its latency,
+    // and what it mixes of a new stream into that is lost. One still running
+    // at a longer latency than the one set for this stream (it was idle, or
+    // another stream wanted it) loses more: 56 ms where the sink said 870 ms
+    // and this stream 25 ms, 30 ms and more where this stream said 5 ms; up
+    // to the whole buffer is kept silent. A sink that has rendered nothing
+    // ahead (it says 0: PipeWire's, which mixes a new stream from its next
+    // cycle and lost nothing of a pacat's first frames) loses nothing.
+    unheardFrames_ =
+        timing->sink_usec == 0
+            ? 0
+            : std::max(sinkFrames_, std::min(frames(timing->sink_usec), bufferFrames_));
     stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }
@@ -161,10 +169,11 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     const pa_usec_t deadlineUsec = pa_rtclock_now() + stallUsec_;
     while (left > 0 && good) {
         const std::size_t writable = pa_stream_writable_size(stream_);
+        const bool beyondRequests = writesAhead_ && started_;
         if (writable == static_cast<std::size_t>(-1) ||
             pa_stream_get_state(stream_) != PA_STREAM_READY) {
             good = false;
-        } else if (writable < BytesPerFrame && !(writesAhead_ && started_)) {
+        } else if (writable < BytesPerFrame && !beyondRequests) {
             // A stalled stream fails the write, so that the device closes it
             // (and opens a new one for the next playing) rather than waiting
             // for ever, which would also hold up the program's exit.
@@ -174,8 +183,7 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
             }
         } else {
             const std::size_t now =
-                writesAhead_ && started_ ? left
-                                         : std::min(writable - writable % BytesPerFrame, left);
+                beyondRequests ? left : std::min(writable - writable % BytesPerFrame, left);
             good = pa_stream_write(stream_, bytes, now, nullptr, 0, PA_SEEK_RELATIVE) == 0;
             bytes += now;
             left -= now;
