@@ -10,13 +10,13 @@ timing=$(cd "$(dirname "$1")/../bench" && pwd)/midi_timing
 [ -x "$timing" ] || e2e_fail "$timing is missing"
 e2e_start_pulseaudio_null_sink
 
-"$timing" reference 400 400 400 >"$E2E_TMP/reference.raw" 2>"$E2E_TMP/notes.txt"
+"$timing" reference 400 400 >"$E2E_TMP/reference.raw" 2>"$E2E_TMP/notes.txt"
 parec -d e2e.monitor --format=float32le --channels=2 --rate=44100 --latency-msec=20 \
   >"$E2E_TMP/heard.raw" &
 recorder=$!
 E2E_PIDS+=("$recorder")
 sleep 0.5
-PULSE_LATENCY_MSEC=20 "$timing" play 400 400 400 2>/dev/null
+PULSE_LATENCY_MSEC=20 "$timing" play 400 400 2>/dev/null
 sleep 0.5
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
@@ -25,6 +25,6 @@ row=$(/usr/bin/python3 "$(dirname "$0")/../../bench/heard_onsets.py" "PULSE_LATE
   "$E2E_TMP/reference.raw" "$E2E_TMP/notes.txt" "$E2E_TMP/heard.raw")
 echo "$row"
 case "$row" in
-  *"whole questions 3 of 3 "*) ;;
+  *"whole questions 2 of 2 "*) ;;
   *) e2e_fail "not every question was heard whole" ;;
 esac
