@@ -23,6 +23,9 @@ void streamWritable(pa_stream*, std::size_t, void* loop) {
 void timingUpdated(pa_stream*, int, void* loop) {
     wakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
 }
+void playbackStarted(pa_stream*, void* started) {
+    *static_cast<bool*>(started) = true;
+}
 
 } // namespace
 
@@ -66,6 +69,7 @@ PulseAudioOutput::~PulseAudioOutput() {
         // from now on may reach this object.
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_started_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
     }
@@ -80,6 +84,7 @@ bool PulseAudioOutput::createStream(int sampleRate, int bufferFrames) {
     }
     pa_stream_set_state_callback(stream_, streamChanged, loop_);
     pa_stream_set_write_callback(stream_, streamWritable, loop_);
+    pa_stream_set_started_callback(stream_, playbackStarted, &started_);
     // The whole way to the loudspeaker holds bufferFrames, refilled in
     // quarters: a writer held up for most of a buffer still does not starve
     // the server (a buffer of one period drops out on a busy machine).
@@ -128,14 +133,25 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
         return static_cast<int>(usec * std::uint64_t(sampleRate) / 1000000);
     };
     sinkFrames_ = frames(timing->configured_sink_usec);
-    bufferFrames_ = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
+    // A server that grants less than asked (PULSE_LATENCY_MSEC set to 20 ms,
+    // say) and whose sink renders ahead (PulseAudio's) is still given the
+    // buffer asked for, beyond what it requests, once it has started playing
+    // the stream: with 20 ms it dropped out now and then, quiet. Before the
+    // start, a new stream on a sink that was idle may wait most of a second,
+    // and frames written beyond its requests meanwhile were lost. A sink
+    // that renders nothing ahead (PipeWire's, which says 0) is given only
+    // what it requests: beyond that, it dropped whole cycles at 20 ms (7 in
+    // 5 questions, and none when written as requested).
+    // (A server rounds what it grants: a frame or two less is what was asked.)
+    const int grantedFrames = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
+    writesAhead_ = grantedFrames < askedFrames - askedFrames / 10 && timing->sink_usec != 0;
+    bufferFrames_ = writesAhead_ ? askedFrames : grantedFrames;
     // A running sink has rendered ahead and passed on up to its latency,
     // and what it mixes of a new stream into that is lost. One still running
     // at a longer latency than the one set for this stream (it was idle, or
     // another stream wanted it) loses more: 56 ms where the sink said 870 ms
-    // and this stream 25 ms, 30 ms and more where this stream said 5 ms (its
-    // server granting 20 ms of the 100 asked); up to the buffer asked or
-    // granted, the larger, is kept silent. A sink that has rendered nothing
+    // and this stream 25 ms, 30 ms and more where this stream said 5 ms; up
+    // to the whole buffer is kept silent. A sink that has rendered nothing
     // ahead (it says 0: PipeWire's, which mixes a new stream from its next
     // cycle and lost nothing of a pacat's first frames) loses nothing.
     unheardFrames_ = timing->sink_usec == 0
@@ -156,10 +172,11 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
     const pa_usec_t deadlineUsec = pa_rtclock_now() + stallUsec_;
     while (left > 0 && good) {
         const std::size_t writable = pa_stream_writable_size(stream_);
+        const bool beyondRequests = writesAhead_ && started_;
         if (writable == static_cast<std::size_t>(-1) ||
             pa_stream_get_state(stream_) != PA_STREAM_READY) {
             good = false;
-        } else if (writable < BytesPerFrame) {
+        } else if (writable < BytesPerFrame && !beyondRequests) {
             // A stalled stream fails the write, so that the device closes it
             // (and opens a new one for the next playing) rather than waiting
             // for ever, which would also hold up the program's exit.
@@ -168,7 +185,8 @@ bool PulseAudioOutput::write(const std::int16_t* frames, int count) {
                 connection_->waitAtMost(StallCheckUsec);
             }
         } else {
-            const std::size_t now = std::min(writable - writable % BytesPerFrame, left);
+            const std::size_t now =
+                beyondRequests ? left : std::min(writable - writable % BytesPerFrame, left);
             good = pa_stream_write(stream_, bytes, now, nullptr, 0, PA_SEEK_RELATIVE) == 0;
             bytes += now;
             left -= now;

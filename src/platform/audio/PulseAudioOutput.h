@@ -38,6 +38,11 @@ private:
     int sinkFrames_ = 0;
     // Frames of a new stream that may never be heard.
     int unheardFrames_ = 0;
+    // Whether frames are written beyond what the server requests, up to the
+    // buffer asked for, where it granted less.
+    bool writesAhead_ = false;
+    // Set by the server's loop once it has started playing the stream.
+    bool started_ = false;
     // How long the server may take nothing before the stream counts as stalled.
     pa_usec_t stallUsec_ = 0;
 };
