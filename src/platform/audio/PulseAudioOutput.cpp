@@ -30,8 +30,7 @@ void playbackStarted(pa_stream*, void* started) {
 } // namespace
 
 std::unique_ptr<AudioOutput> PulseAudioOutput::open(int sampleRate, int bufferFrames) {
-    std::shared_ptr<PulseAudioConnection> connection = PulseAudioConnection::connect();
-    return connection ? openOn(std::move(connection), sampleRate, bufferFrames) : nullptr;
+    return opener()(sampleRate, bufferFrames);
 }
 
 AudioOutputOpener PulseAudioOutput::opener() {
@@ -150,14 +149,15 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
     // and what it mixes of a new stream into that is lost. One still running
     // at a longer latency than the one set for this stream (it was idle, or
     // another stream wanted it) loses more: 56 ms where the sink said 870 ms
-    // and this stream 25 ms, 30 ms and more where this stream said 5 ms; up
-    // to the whole buffer is kept silent. A sink that has rendered nothing
+    // and this stream 25 ms, 30 ms and more where this stream said 5 ms (its
+    // server granting 20 ms of the 100 asked); up to the larger of the buffer
+    // asked and the one granted is kept silent. A sink that has rendered nothing
     // ahead (it says 0: PipeWire's, which mixes a new stream from its next
     // cycle and lost nothing of a pacat's first frames) loses nothing.
     unheardFrames_ = timing->sink_usec == 0
                          ? 0
                          : std::max(sinkFrames_, std::min(frames(timing->sink_usec),
-                                                          std::max(bufferFrames_, askedFrames)));
+                                                          std::max(grantedFrames, askedFrames)));
     stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }
