@@ -4,7 +4,11 @@
 # through a null sink of PulseAudio or PipeWire, recorded from its monitor,
 # with PULSE_LATENCY_MSEC unset, 20, 50, 200 and 500, quiet and beside
 # stress-ng --cpu 2; heard_onsets.py judges every first note against its
-# clean rendering. Prints markdown table rows.
+# clean rendering. Prints markdown table rows. On PipeWire each row also
+# gives the graph's wakeups that its processes missed during the cell: a
+# cycle missed by the process serving the PulseAudio protocol is one in
+# which the streams it serves (the recorder's and the player's alike) are
+# late at the null sink, whatever each has written.
 # usage: bench/whole_notes.sh BUILD_DIR pulseaudio|pipewire [QUESTIONS (30)]
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
@@ -14,7 +18,8 @@ questions=${3:-30}
 export LC_ALL=C
 program=$build/bench/midi_timing
 if [ "$server" = pipewire ]; then
-  e2e_start_pipewire
+  # At the info level each PipeWire process logs the wakeups it missed.
+  PIPEWIRE_DEBUG=3 e2e_start_pipewire
   name=PipeWire
   # A recorder below 30 ms runs PipeWire's whole graph at a quantum at which
   # the null sink itself drops out.
@@ -24,6 +29,14 @@ else
   name=PulseAudio
   recorder_latency=20
 fi
+
+# Wakeups the graph has missed so far, by any client.
+missed_wakeups() {
+  if [ "$server" = pipewire ]; then
+    awk 'match($0, /client missed [0-9]+ wakeups/) { split(substr($0, RSTART, RLENGTH), w, " "); n += w[3] }
+         END { print n + 0 }' "$E2E_TMP"/pipewire*.log
+  fi
+}
 
 mapfile -t lengths < <(yes 400 | head -"$questions")
 "$program" reference "${lengths[@]}" >"$E2E_TMP/reference.raw" 2>"$E2E_TMP/notes.txt"
@@ -49,14 +62,19 @@ for load in quiet loaded; do
     sleep 1
   fi
   for latency in unset 20 50 200 500; do
+    missed_before=$(missed_wakeups)
     if [ "$latency" = unset ]; then
       record_play -u PULSE_LATENCY_MSEC
     else
       record_play PULSE_LATENCY_MSEC="$latency"
     fi
     what=$([ "$load" = loaded ] && echo "stress-ng --cpu 2" || echo quiet)
+    missed=""
+    if [ "$server" = pipewire ]; then
+      missed=" (the graph missed $(($(missed_wakeups) - missed_before)) client wakeups)"
+    fi
     /usr/bin/python3 "$here/heard_onsets.py" \
-      "$name null sink, PULSE_LATENCY_MSEC $latency, $what, $questions questions at 400 ms" \
+      "$name null sink, PULSE_LATENCY_MSEC $latency, $what, $questions questions at 400 ms$missed" \
       "$E2E_TMP/reference.raw" "$E2E_TMP/notes.txt" "$E2E_TMP/heard.raw"
   done
   if [ -n "$stress" ]; then
