@@ -30,7 +30,7 @@ else
   recorder_latency=20
 fi
 
-# Wakeups the graph has missed so far, by any client.
+# Wakeups PipeWire's processes have missed so far; nothing on PulseAudio.
 missed_wakeups() {
   if [ "$server" = pipewire ]; then
     awk 'match($0, /client missed [0-9]+ wakeups/) { split(substr($0, RSTART, RLENGTH), w, " "); n += w[3] }
@@ -70,7 +70,7 @@ for load in quiet loaded; do
     fi
     what=$([ "$load" = loaded ] && echo "stress-ng --cpu 2" || echo quiet)
     missed=""
-    if [ "$server" = pipewire ]; then
+    if [ -n "$missed_before" ]; then
       missed=" (the graph missed $(($(missed_wakeups) - missed_before)) client wakeups)"
     fi
     /usr/bin/python3 "$here/heard_onsets.py" \

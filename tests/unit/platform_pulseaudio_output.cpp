@@ -48,7 +48,7 @@ TEST(PulseAudioOutput, AServerThatNeverAnswersIsGivenUp) {
     const QByteArray previous = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:" + path.toLocal8Bit());
 
-    EXPECT_EQ(platform::PulseAudioOutput::open(44100, 4410), nullptr);
+    EXPECT_EQ(platform::PulseAudioOutput::opener()(44100, 4410), nullptr);
 
     if (previous.isNull()) {
         qunsetenv("PULSE_SERVER");

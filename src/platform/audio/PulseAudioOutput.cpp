@@ -29,10 +29,6 @@ void playbackStarted(pa_stream*, void* started) {
 
 } // namespace
 
-std::unique_ptr<AudioOutput> PulseAudioOutput::open(int sampleRate, int bufferFrames) {
-    return opener()(sampleRate, bufferFrames);
-}
-
 AudioOutputOpener PulseAudioOutput::opener() {
     // Only the thread that opens outputs uses the connection kept here.
     auto kept = std::make_shared<std::shared_ptr<PulseAudioConnection>>();
@@ -132,6 +128,8 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
         return static_cast<int>(usec * std::uint64_t(sampleRate) / 1000000);
     };
     sinkFrames_ = frames(timing->configured_sink_usec);
+    // PulseAudio's sink says how far it has rendered ahead; PipeWire's says 0.
+    const bool sinkRendersAhead = timing->sink_usec != 0;
     // A server that grants less than asked (PULSE_LATENCY_MSEC set to 20 ms,
     // say) and whose sink renders ahead (PulseAudio's) is still given the
     // buffer asked for, beyond what it requests, once it has started playing
@@ -139,11 +137,11 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
     // start, a new stream on a sink that was idle may wait most of a second,
     // and frames written beyond its requests meanwhile were lost. A sink
     // that renders nothing ahead (PipeWire's, which says 0) is given only
-    // what it requests: beyond that, it dropped whole cycles at 20 ms (7 in
-    // 5 questions, and none when written as requested).
+    // what it requests: written beyond, it dropped out as often at 20 ms,
+    // when its server missed its own wakeups, and never ran dry either way.
     // (A server rounds what it grants: a frame or two less is what was asked.)
     const int grantedFrames = static_cast<int>(streamBytes / BytesPerFrame) + sinkFrames_;
-    writesAhead_ = grantedFrames < askedFrames - askedFrames / 10 && timing->sink_usec != 0;
+    writesAhead_ = grantedFrames < askedFrames - askedFrames / 10 && sinkRendersAhead;
     bufferFrames_ = writesAhead_ ? askedFrames : grantedFrames;
     // A running sink has rendered ahead and passed on up to its latency,
     // and what it mixes of a new stream into that is lost. One still running
@@ -154,10 +152,10 @@ bool PulseAudioOutput::learnBuffer(int sampleRate, int askedFrames) {
     // asked and the one granted is kept silent. A sink that has rendered nothing
     // ahead (it says 0: PipeWire's, which mixes a new stream from its next
     // cycle and lost nothing of a pacat's first frames) loses nothing.
-    unheardFrames_ = timing->sink_usec == 0
-                         ? 0
-                         : std::max(sinkFrames_, std::min(frames(timing->sink_usec),
-                                                          std::max(grantedFrames, askedFrames)));
+    unheardFrames_ = sinkRendersAhead
+                         ? std::max(sinkFrames_, std::min(frames(timing->sink_usec),
+                                                          std::max(grantedFrames, askedFrames)))
+                         : 0;
     stallUsec_ = pa_usec_t(bufferFrames_) * 1000000 / pa_usec_t(sampleRate) + StallMarginUsec;
     return true;
 }

@@ -9,10 +9,10 @@ namespace platform {
 
 class PulseAudioOutput final : public AudioOutput {
 public:
-    // nullptr when no server answers or the stream cannot be created.
-    static std::unique_ptr<AudioOutput> open(int sampleRate, int bufferFrames);
     // Opens outputs on one connection, made at the first opening and again
     // when the server has gone away: a new stream is only a request on it.
+    // An opening gives nullptr when no server answers or the stream cannot
+    // be created.
     static AudioOutputOpener opener();
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
